@@ -2,20 +2,30 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 The ifenum authors
 # Build the Debian packages from a scratch copy of the sources, without the
-# suite (nocheck), and judge them: lintian with no tag left (warnings and
-# pedantic ones included), and every package's files as the list expects.
-# Nothing is installed.  Usage: check.sh SOURCE_DIR WORK_DIR
+# suite (nocheck) and with a python3 first on PATH that is not Debian's, and
+# judge them: lintian with no tag left (warnings and pedantic ones included),
+# every package's files as the list expects, a clean that leaves the copy as
+# it was, and the packages' own tests run by autopkgtest on this machine,
+# which installs them there; those not installed before are purged after.
+# Usage: check.sh SOURCE_DIR WORK_DIR
 set -eu
 source=$1 work=$2
 rm -rf "$work"
-mkdir -p "$work/src"
+mkdir -p "$work/src" "$work/bin"
 if git -C "$source" rev-parse --git-dir >/dev/null 2>&1; then
   (cd "$source" && git ls-files -co --exclude-standard | tar -cf - -T -) | tar -xf - -C "$work/src"
 else
   (cd "$source" && tar -cf - --exclude='./build*' .) | tar -xf - -C "$work/src"
 fi
-(cd "$work/src" && PATH=/usr/sbin:/usr/bin:/sbin:/bin DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -us -uc -b >"$work/build.log" 2>&1) ||
+(cd "$work/src" && find . -type f | sort) >"$work/files"
+for python in python3 "$(basename "$(readlink -f /usr/bin/python3)")"; do
+  printf '#!/bin/sh\necho "not Debian'"'"'s python" >&2; exit 1\n' >"$work/bin/$python"
+  chmod +x "$work/bin/$python"
+done
+(cd "$work/src" && PATH=$work/bin:$PATH DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -us -uc -b >"$work/build.log" 2>&1) ||
   { tail -30 "$work/build.log"; exit 1; }
+(cd "$work/src" && PATH=$work/bin:$PATH debian/rules clean >"$work/clean.log" 2>&1 && find . -type f | sort) |
+  diff -u "$work/files" - || { echo "debian/rules clean left the tree changed"; exit 1; }
 # The package build defines no test: a build machine has the Build-Depends
 # alone, and configure names no test group.
 if grep -q 'tests_core' "$work/build.log"; then echo "the package build configured the tests"; exit 1; fi
@@ -32,4 +42,14 @@ diff -u "$source/tests/deb/contents.txt" "$work/contents.txt"
 # packages get no RUNPATH from pkg-config.
 dpkg-deb --fsys-tarfile "$work/ifenum-dev_${version}_${arch}.deb" | tar -xOf - --wildcards '*/ifenum.pc' |
   grep -qx 'Libs: -L${libdir} -lifenum' || { echo "ifenum-dev's ifenum.pc is not plain -lifenum"; exit 1; }
-echo "packages built, lintian clean, contents as expected"
+packages="ifenum ifenum-dev ifreport python3-ifenum"
+# shellcheck disable=SC2086
+installed=$(dpkg-query -W -f '${db:Status-Status} ${Package}\n' $packages 2>/dev/null | awk '$1 == "installed" {print $2}')
+status=0
+(cd "$work" && autopkgtest ./*_"$version"_*.deb src/ -- null >autopkgtest.log 2>&1) ||
+  { tail -30 "$work/autopkgtest.log"; echo "autopkgtest failed"; status=1; }
+purge=$(for package in $packages; do echo "$installed" | grep -qx "$package" || echo "$package"; done)
+# shellcheck disable=SC2086
+[ -z "$purge" ] || dpkg --purge $purge >/dev/null || status=1
+[ $status -eq 0 ] && echo "packages built, lintian clean, contents as expected, autopkgtest passed"
+exit $status
