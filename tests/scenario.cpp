@@ -107,31 +107,11 @@ std::string exampleOutput(const std::string &run)
     return out;
 }
 
-// Build the namespace: the ip lines through ip -batch, then the command
-// lines through the shell (ip cannot set a link speed, and a batch cannot
-// hold a control byte).  Errors go to stderr.
-static bool configure(const std::string &batch)
-{
-    std::string ipLines, shellLines;
-    std::istringstream lines(batch);
-    for (std::string line; std::getline(lines, line);) {
-        bool command = line.rfind("ethtool ", 0) == 0 || line.rfind("ip ", 0) == 0;
-        (command ? shellLines : ipLines) += line + "\n";
-    }
-    FILE *ip = popen(IFENUM_IP " -batch - >&2", "w");
-    if (ip == nullptr)
-        return false;
-    fputs(ipLines.c_str(), ip);
-    if (pclose(ip) != 0)
-        return false;
-    return shellLines.empty() || system(("set -e\n" + shellLines).c_str()) == 0;
-}
-
 void NamespaceTest::enterNamespace(const std::string &setup)
 {
     if (unshare(CLONE_NEWNET) != 0) {
         SKIP_OR_FAIL(std::string("cannot create a network namespace: ") + strerror(errno));
     }
-    std::string batch = readFile(IFENUM_SCENARIO_DIR "/" + setup + ".ip");
-    ASSERT_TRUE(configure(batch)) << "namespace set-up failed for:\n" << batch;
+    ASSERT_EQ(system(("sh " IFENUM_SCENARIO_DIR "/configure.sh " + setup).c_str()), 0)
+        << "namespace set-up failed for " << setup;
 }

@@ -14,8 +14,7 @@ failed=0
 check() {
   mkdir -p "$work/$1"
   unshare -n bash -c '
-    setup=$1/tests/scenarios/$2.ip
-    { grep -v "^ip \|^ethtool " "$setup" | ip -batch - && grep "^ip \|^ethtool " "$setup" | sh -e; } >&2 || exit 2
+    sh "$1/tests/scenarios/configure.sh" "$2" || exit 2
     PATH=$3:$PATH "$5" "$1/tests/docs/recipes.py" "$1" "$4" "$6" "$7"
   ' sh "$source" "$1" "$bindir" "$library" "$python" "$work/$1" "$2" || { echo "in scenario $1"; failed=1; }
 }
