@@ -239,20 +239,22 @@ Expected model(Input in)
     ifconf conf{1024, {area}};
     unsigned list = in.answer();
     want.requests += "L";
-    if (list == kFails)
+    if (list == kFails) {
         want.err = in.err();
-    if (list == kFails)
         want.printed +=
             format("Error while querying SIOCGIFCONF for interface list, Error code : %d\n", want.err);
+        want.requests += "C";
+        return want;
+    }
     if (list == kWritten)
         writeList(&in, &conf);
     int count = 0;
-    while (list != kFails && count < std::clamp(conf.ifc_len, 0, 1024) / 40 && area[40 * count] != 0)
+    while (count < std::clamp(conf.ifc_len, 0, 1024) / 40 && area[40 * count] != 0)
         count++;
-    want.printed += list == kFails ? "" : format("Number of interfaces : %d\n", count);
+    want.printed += format("Number of interfaces : %d\n", count);
     for (int i = 0; i < count; i++)
         modelEntry(&in, area + 40 * i, &want);
-    want.printed += list == kFails ? "" : "Releasing socket resources.\n";
+    want.printed += "Releasing socket resources.\n";
     want.requests += "C";
     return want;
 }
