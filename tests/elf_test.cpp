@@ -11,6 +11,11 @@
 #include <regex>
 #include <sstream>
 
+void PrintTo(const Build &build, std::ostream *os)
+{
+    *os << build.name;
+}
+
 namespace {
 
 // Names of the dynamic symbols nm lists with the given options.
@@ -23,43 +28,7 @@ std::set<std::string> dynamicSymbols(const std::string &file, const char *option
     return names;
 }
 
-struct Build {
-    const char *name;
-    std::string library, program;
-    std::set<std::string> needed; // the C library, and its loader where the stack guard lives there
-};
-
-void PrintTo(const Build &build, std::ostream *os)
-{
-    *os << build.name;
-}
-
-std::vector<Build> builds()
-{
-    std::vector<Build> all = {
-        {"glibc", IFENUM_LIBRARY, IFREPORT_PROGRAM, {"libc.so.6"}},
-        {"musl", builtIn(IFENUM_MUSL_DIR, "ifenum"), builtIn(IFENUM_MUSL_DIR, "ifreport"), {"libc.so"}}};
-    for (const Architecture &arch : kArchitectures) {
-        const std::string dir = arch.name;
-        all.push_back({arch.name, builtIn(IFENUM_CROSS_DIR, dir + "/ifenum"),
-                       builtIn(IFENUM_CROSS_DIR, dir + "/ifreport"), arch.needed});
-    }
-    std::erase_if(all, [](const Build &b) { return b.library.empty(); });
-    return all;
-}
-
 using ElfContract = testing::TestWithParam<Build>;
-
-// Full RELRO: the relocations resolved at load time, then made read-only.
-testing::AssertionResult fullRelro(const std::string &file)
-{
-    std::string dynamic = commandOutput("readelf -dW " + file);
-    std::string headers = commandOutput("readelf -lW " + file);
-    if (!std::regex_search(dynamic, std::regex("\\(FLAGS_1\\) +Flags:.* NOW")) ||
-        headers.find("GNU_RELRO") == std::string::npos)
-        return testing::AssertionFailure() << file << " lacks full RELRO:\n" << dynamic << headers;
-    return testing::AssertionSuccess();
-}
 
 // The library: named ifenum, needing the C library alone (and its loader
 // where the C library needs it), exporting exactly the routine and main with
@@ -69,21 +38,24 @@ testing::AssertionResult fullRelro(const std::string &file)
 TEST_P(ElfContract, NamesNeedsExportsAndHardening)
 {
     const Build &build = GetParam();
-    EXPECT_EQ(dynamicEntries(build.library, "SONAME"), std::set<std::string>{"ifenum"});
-    for (const std::string &file : {build.library, build.program}) {
+    const std::string library = build.dir + "/ifenum", program = build.dir + "/ifreport";
+    EXPECT_EQ(dynamicEntries(library, "SONAME"), std::set<std::string>{"ifenum"});
+    for (const std::string &file : {library, program}) {
+        const std::string dynamic = commandOutput("readelf -dW " + file);
         EXPECT_EQ(dynamicEntries(file, "NEEDED"), build.needed);
-        EXPECT_TRUE(fullRelro(file));
-        EXPECT_EQ(commandOutput("readelf -dW " + file).find("TEXTREL"), std::string::npos) << file;
+        EXPECT_TRUE(std::regex_search(dynamic, std::regex("\\(FLAGS_1\\) +Flags:.* NOW"))) << dynamic;
+        EXPECT_NE(commandOutput("readelf -lW " + file).find("GNU_RELRO"), std::string::npos) << file;
+        EXPECT_EQ(dynamic.find("TEXTREL"), std::string::npos) << file;
     }
-    EXPECT_EQ(dynamicSymbols(build.library, "--defined-only"),
+    EXPECT_EQ(dynamicSymbols(library, "--defined-only"),
               (std::set<std::string>{"getEthernetDetails", "main"}));
-    EXPECT_EQ(commandOutput("readelf -VW " + build.library).find("Version definition"), std::string::npos);
-    std::string dynamic = commandOutput("readelf -dW " + build.program);
+    EXPECT_EQ(commandOutput("readelf -VW " + library).find("Version definition"), std::string::npos);
+    std::string dynamic = commandOutput("readelf -dW " + program);
     EXPECT_TRUE(std::regex_search(dynamic, std::regex("\\(FLAGS_1\\) +Flags:.* PIE"))) << dynamic;
-    EXPECT_EQ(dynamicSymbols(build.program, "--undefined-only").count("getEthernetDetails"), 0U);
+    EXPECT_EQ(dynamicSymbols(program, "--undefined-only").count("getEthernetDetails"), 0U);
 }
 
-INSTANTIATE_TEST_SUITE_P(Builds, ElfContract, testing::ValuesIn(builds()), testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Builds, ElfContract, testing::ValuesIn(kBuilds), testing::PrintToStringParamName());
 
 TEST(LibraryMain, HonoursAnInterposedRoutine)
 {

@@ -15,14 +15,13 @@
 
 using Routine = EthernetDetails *(*)();
 
-// getEthernetDetails from the shared library, looked up by its plain name.
-Routine loadRoutine();
-
-// The shared library's exported main.
-int (*loadLibraryMain())();
-
-// Call the routine with its account captured into *out.
-EthernetDetails *callCapturing(Routine routine, std::string *out);
+// A function the shared library exports, looked up by its plain name as a
+// program that loads the library does; null if it cannot be had.
+template <typename Function> Function librarySymbol(const char *name)
+{
+    void *lib = dlopen(IFENUM_LIBRARY, RTLD_NOW);
+    return lib != nullptr ? reinterpret_cast<Function>(dlsym(lib, name)) : nullptr;
+}
 
 // Every record of a list against those a run printed, and each index
 // against the kernel's unless the interfaces change meanwhile.
@@ -32,21 +31,16 @@ testing::AssertionResult matchesRecords(const EthernetDetails *list, const std::
 // The bracketed values of every dynamic-section line of file tagged tag.
 std::set<std::string> dynamicEntries(const std::string &file, const std::string &tag);
 
-// file in the other build whose directory is dir, or "" where it is not built.
-std::string builtIn(const char *dir, const std::string &file);
-
-// An architecture the packages list besides this one, built by the cross
-// group in a directory of its name and run as qemu-QEMU -L /usr/TRIPLET.
-struct Architecture {
-    const char *name, *qemu, *triplet;
-    int enosys;                   // ENOSYS there, which qemu-user answers the link-settings request with
-    std::set<std::string> needed; // the C library, and its loader where the stack guard lives there
+// A build of both deliverables in a directory of its own: this one, the musl
+// one and one for each other architecture the packages list, where built.
+struct Build {
+    const char *name;
+    std::string dir;
+    std::set<std::string> needed;    // the C library, and its loader where the stack guard lives there
+    std::vector<std::string> runner; // the command that runs a program of the build
+    int enosys; // what qemu-user answers the link-settings request with there; 0 where the kernel answers
 };
-extern const std::vector<Architecture> kArchitectures;
-
-// ifreport of that build under qemu-user, args passed to qemu first; {""}
-// where it is not built.
-std::vector<std::string> underQemu(const Architecture &arch, std::vector<std::string> args = {});
+extern const std::vector<Build> kBuilds;
 
 // Descriptors this process has open.
 int openDescriptors();

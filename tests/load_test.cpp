@@ -39,7 +39,7 @@ class Over25Namespace : public NamespaceTest {
 // no descriptor or heap byte left behind however many calls.
 TEST_F(Over25Namespace, ConcurrentAndRepeatedCallsHoldListsDescriptorsAndHeap)
 {
-    Routine routine = loadRoutine();
+    auto routine = librarySymbol<Routine>("getEthernetDetails");
     ASSERT_NE(routine, nullptr) << dlerror();
     const std::vector<Record> records = printedRecords(golden("over_25"));
     const long threads = 8, calls = countFromEnv("IFENUM_CALLS", 1000);
@@ -91,9 +91,9 @@ testing::AssertionResult consistent(const EthernetDetails *list, const std::stri
 // Calls while ip adds bridges and deletes them again: each one judged.
 TEST_F(MixedNamespace, InterfacesComingAndGoingDuringCalls)
 {
-    Routine routine = loadRoutine();
+    auto routine = librarySymbol<Routine>("getEthernetDetails");
     ASSERT_NE(routine, nullptr) << dlerror();
-    FILE *churn = popen(IFENUM_IP " -batch - >&2", "w");
+    FILE *churn = popen("ip -batch - >&2", "w");
     ASSERT_NE(churn, nullptr);
     for (long i = 0, bridges = countFromEnv("IFENUM_CHURN_BRIDGES", 100); i < bridges; i++) {
         fprintf(churn, "link add ch%ld type bridge\naddr add 10.9.%ld.1/24 dev ch%ld\n", i, i % 250, i);
@@ -102,8 +102,8 @@ TEST_F(MixedNamespace, InterfacesComingAndGoingDuringCalls)
     }
     fflush(churn);
     for (long call = 0, calls = countFromEnv("IFENUM_CHURN_CALLS", 300); call < calls; call++) {
-        std::string out;
-        EthernetDetails *list = callCapturing(routine, &out);
+        EthernetDetails *list = nullptr;
+        const std::string out = stdoutOf([&] { list = routine(); });
         EXPECT_TRUE(consistent(list, out)) << "call " << call;
         freeEthernetDetails(list);
     }

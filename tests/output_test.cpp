@@ -16,6 +16,8 @@
 #include <regex>
 #include <sstream>
 
+const std::vector<Build> kBuilds = {IFENUM_BUILDS};
+
 namespace {
 
 const std::string kTrace = "/tmp/ifenum-strace-" + std::to_string(getpid());
@@ -33,7 +35,7 @@ struct Runner {
     std::string name;
     Prints prints;
     std::vector<std::string> argv;
-    int enosys = ENOSYS; // what an architecture under qemu-user answers
+    int enosys = 0; // what the link-settings request is answered with under qemu-user
 };
 
 void PrintTo(const Runner &runner, std::ostream *os)
@@ -57,11 +59,9 @@ std::vector<Runner> runners()
 {
     const std::string python = IFENUM_SOURCE_DIR "/examples/python/ifenum_list.py";
     std::vector<Runner> all = {
-        {"program", Prints::golden, {IFREPORT_PROGRAM, "ignored", "--help"}},
         {"library_main", Prints::golden, {}},
         {"routine", Prints::account, {}},
         {"routine_writes_failing", Prints::nothing, {}},
-        {"musl", Prints::golden, {builtIn(IFENUM_MUSL_DIR, "ifreport")}},
         {"strace",
          Prints::golden,
          {IFENUM_STRACE, "-qq", "-etrace=socket,ioctl,close,write", "-o", kTrace, IFREPORT_PROGRAM}},
@@ -74,8 +74,11 @@ std::vector<Runner> runners()
          {"/usr/bin/env", "-u", "PYTHONUNBUFFERED", "PYTHONPATH=" IFENUM_SOURCE_DIR "/python", IFENUM_PYTHON,
           python, IFENUM_LIBRARY}},
     };
-    for (const Architecture &arch : kArchitectures)
-        all.push_back({arch.name, Prints::enosys, underQemu(arch), arch.enosys});
+    for (const Build &build : kBuilds) { // each build's ifreport, given arguments it ignores
+        std::vector<std::string> argv = build.runner;
+        argv.insert(argv.end(), {build.dir + "/ifreport", "ignored", "--help"});
+        all.push_back({build.name, build.enosys != 0 ? Prints::enosys : Prints::golden, argv, build.enosys});
+    }
     std::erase_if(all, [](const Runner &r) {
         return std::any_of(r.argv.begin(), r.argv.end(), [](const std::string &arg) { return arg.empty(); });
     });
@@ -90,8 +93,8 @@ std::vector<Runner> runners()
 RunResult run(const Runner &runner, const Scenario &scenario, bool listDue)
 {
     return runInChild([&] {
-        int (*libraryMain)() = loadLibraryMain();
-        Routine routine = loadRoutine();
+        auto libraryMain = librarySymbol<int (*)()>("main");
+        auto routine = librarySymbol<Routine>("getEthernetDetails");
         const int descriptors = openDescriptors();
         if (libraryMain == nullptr || routine == nullptr || !refuse(scenario.refusals))
             return 200;
