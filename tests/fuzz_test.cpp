@@ -6,8 +6,9 @@
 // failed, silent or written, each allocation failed or not.  Each call is
 // judged against a model of the documented behaviour: the records and their
 // block sizes, every printed byte, errno, the requests in their order and
-// one close.  Built with libFuzzer (the fuzz preset) or, by any compiler, as
-// a program that runs each input file it is given.
+// one close; then the header's release function must free every block.
+// Built with libFuzzer (the fuzz preset) or, by any compiler, as a program
+// that runs each input file it is given.
 #include <errno.h>
 #include <linux/ethtool.h>
 #include <linux/sockios.h>
@@ -44,7 +45,7 @@ constexpr int kSocket = 1000; // a descriptor nobody else has
 
 Input actual; // what the routine's calls read
 std::string printed, requests;
-std::map<void *, size_t> live; // the routine's blocks and their sizes
+std::map<const void *, size_t> live; // the routine's blocks and their sizes
 
 // A failed judgement: libFuzzer keeps the input.
 void expect(bool ok, const std::string &what)
@@ -259,23 +260,20 @@ Expected model(Input in)
     return want;
 }
 
-// The list against the model, each block at exactly its size; then freed.
+// The list against the model, each block at exactly its size; then freed
+// by the header's release function.
 void judgeList(EthernetDetails *list, const std::vector<Entry> &want)
 {
     size_t n = 0;
-    for (; list != nullptr; n++) {
+    for (const EthernetDetails *r = list; r != nullptr; r = r->ifNext, n++) {
         const Entry &e = want.at(n);
-        expect(e.name == list->ifName && e.address == list->ifIpAddress && e.index == list->ifIndex &&
-                   e.speed == list->ifSpeed && e.error == list->ifErrorCode && live[list] == sizeof *list &&
-                   live[list->ifName] == e.name.size() + 1 && live[list->ifIpAddress] == e.address.size() + 1,
+        expect(e.name == r->ifName && e.address == r->ifIpAddress && e.index == r->ifIndex &&
+                   e.speed == r->ifSpeed && e.error == r->ifErrorCode && live[r] == sizeof *r &&
+                   live[r->ifName] == e.name.size() + 1 && live[r->ifIpAddress] == e.address.size() + 1,
                "record " + std::to_string(n) + " or its block sizes");
-        EthernetDetails *next = list->ifNext;
-        for (void *block : {static_cast<void *>(list->ifName), static_cast<void *>(list->ifIpAddress),
-                            static_cast<void *>(list)})
-            fuzzFree(block);
-        list = next;
     }
     expect(n == want.size(), "the list ends after " + std::to_string(n));
+    freeEthernetDetails(list);
 }
 
 } // namespace
