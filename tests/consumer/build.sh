@@ -15,12 +15,11 @@ cmake --install "$build" --prefix "$work/prefix" >&2
 # Old-style RPATH first, as a toolchain may default to: the package's and
 # the .pc's flags must still give a RUNPATH.
 old=-Wl,--disable-new-dtags
-cmake -S "$source/tests/consumer" -B "$work/cmake" -DCMAKE_PREFIX_PATH="$work/prefix" \
-  -DEXAMPLE_SOURCE="$example" -DCMAKE_SKIP_BUILD_RPATH=ON -DCMAKE_EXE_LINKER_FLAGS=$old >&2
-cmake --build "$work/cmake" >&2
-cmake -S "$source/tests/consumer" -B "$work/cmake-system" -DCMAKE_PREFIX_PATH="$work/prefix" \
-  -DEXAMPLE_SOURCE="$example" -DCMAKE_SKIP_BUILD_RPATH=ON -DCMAKE_EXE_LINKER_FLAGS=$old -DIFENUM_PREFIX_IS_SYSTEM=ON >&2
-cmake --build "$work/cmake-system" >&2
+for consumer in cmake:OFF cmake-system:ON; do
+  cmake -S "$source/tests/consumer" -B "$work/${consumer%:*}" -DCMAKE_PREFIX_PATH="$work/prefix" -DEXAMPLE_SOURCE="$example" \
+    -DCMAKE_SKIP_BUILD_RPATH=ON -DCMAKE_EXE_LINKER_FLAGS=$old -DIFENUM_PREFIX_IS_SYSTEM=${consumer#*:} >&2
+  cmake --build "$work/${consumer%:*}" >&2
+done
 flags=$(PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig" pkg-config --cflags --libs ifenum)
 echo "$flags" >"$work/pkgconfig-flags.txt"
 # shellcheck disable=SC2086
