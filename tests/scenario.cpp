@@ -87,12 +87,9 @@ std::vector<Record> printedRecords(const std::string &out)
 
 std::string accountOf(const std::string &out)
 {
-    std::string account;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("ifName ", 0) != 0)
-            account += line + "\n";
-    return account;
+    const std::string last = "Releasing socket resources.\n";
+    const size_t at = out.find(last);
+    return at == std::string::npos ? out : out.substr(0, at + last.size());
 }
 
 std::string exampleOutput(const std::string &run)

@@ -52,7 +52,8 @@ struct Record {
 };
 std::vector<Record> printedRecords(const std::string &out);
 
-// A run's account: its output without the driver's summary lines.
+// A run's account: its output up to the routine's last line, without the
+// driver's summary lines after it.
 std::string accountOf(const std::string &out);
 
 // What the examples print for a run: its account, then a line a record.
