@@ -266,7 +266,8 @@ void judgeList(EthernetDetails *list, const std::vector<Entry> &want)
 {
     size_t n = 0;
     for (const EthernetDetails *r = list; r != nullptr; r = r->ifNext, n++) {
-        const Entry &e = want.at(n);
+        expect(n < want.size(), "more records than the " + std::to_string(want.size()) + " due");
+        const Entry &e = want[n];
         expect(e.name == r->ifName && e.address == r->ifIpAddress && e.index == r->ifIndex &&
                    e.speed == r->ifSpeed && e.error == r->ifErrorCode && live[r] == sizeof *r &&
                    live[r->ifName] == e.name.size() + 1 && live[r->ifIpAddress] == e.address.size() + 1,
