@@ -109,6 +109,6 @@ void NamespaceTest::enterNamespace(const std::string &setup)
     if (unshare(CLONE_NEWNET) != 0) {
         SKIP_OR_FAIL(std::string("cannot create a network namespace: ") + strerror(errno));
     }
-    ASSERT_EQ(system(("sh " IFENUM_SCENARIO_DIR "/configure.sh " + setup).c_str()), 0)
+    ASSERT_EQ(system(("sh '" IFENUM_SCENARIO_DIR "/configure.sh' " + setup).c_str()), 0)
         << "namespace set-up failed for " << setup;
 }
