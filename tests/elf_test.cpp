@@ -46,12 +46,12 @@ TEST_P(ElfContract, NamesNeedsExportsAndHardening)
         EXPECT_TRUE(std::regex_search(dynamic, std::regex("\\(FLAGS_1\\) +Flags:.* NOW"))) << dynamic;
         EXPECT_NE(commandOutput("readelf -lW " + file).find("GNU_RELRO"), std::string::npos) << file;
         EXPECT_EQ(dynamic.find("TEXTREL"), std::string::npos) << file;
+        EXPECT_EQ(std::regex_search(dynamic, std::regex("\\(FLAGS_1\\) +Flags:.* PIE")), file == program)
+            << dynamic;
     }
     EXPECT_EQ(dynamicSymbols(library, "--defined-only"),
               (std::set<std::string>{"getEthernetDetails", "main"}));
     EXPECT_EQ(commandOutput("readelf -VW " + library).find("Version definition"), std::string::npos);
-    std::string dynamic = commandOutput("readelf -dW " + program);
-    EXPECT_TRUE(std::regex_search(dynamic, std::regex("\\(FLAGS_1\\) +Flags:.* PIE"))) << dynamic;
     EXPECT_EQ(dynamicSymbols(program, "--undefined-only").count("getEthernetDetails"), 0U);
 }
 
