@@ -22,11 +22,10 @@ namespace {
 
 const std::string kTrace = "/tmp/ifenum-strace-" + std::to_string(getpid());
 
-// What a runner prints: the golden run, the example's lines after the
-// account, the account alone, nothing (stdout unbuffered on /dev/full), or
-// the golden run with every link-settings request failed with ENOSYS, as
-// under qemu-user.
-enum class Prints { golden, example, account, nothing, enosys };
+// What a runner prints: the golden run (under qemu-user, with every
+// link-settings request failed with its ENOSYS), the example's lines after
+// the account, the account alone, or nothing (stdout unbuffered on /dev/full).
+enum class Prints { golden, example, account, nothing };
 
 // One way to run the routine: a command, or none for the library called in
 // a child.  A runner whose tool or program this build lacks (see
@@ -35,7 +34,7 @@ struct Runner {
     std::string name;
     Prints prints;
     std::vector<std::string> argv;
-    int enosys = 0; // what the link-settings request is answered with under qemu-user
+    int enosys = 0; // what qemu-user answers the link-settings request with; 0 where the kernel does
 };
 
 void PrintTo(const Runner &runner, std::ostream *os)
@@ -77,7 +76,7 @@ std::vector<Runner> runners()
     for (const Build &build : kBuilds) { // each build's ifreport, given arguments it ignores
         std::vector<std::string> argv = build.runner;
         argv.insert(argv.end(), {build.dir + "/ifreport", "ignored", "--help"});
-        all.push_back({build.name, build.enosys != 0 ? Prints::enosys : Prints::golden, argv, build.enosys});
+        all.push_back({build.name, Prints::golden, argv, build.enosys});
     }
     std::erase_if(all, [](const Runner &r) {
         return std::any_of(r.argv.begin(), r.argv.end(), [](const std::string &arg) { return arg.empty(); });
@@ -166,9 +165,9 @@ TEST_P(OutputTest, IsGoldenWithItsStatus)
     // failed set-up printed last, or the caller's own.
     const bool setUpFailed = printedCount(want) < 0;
     const int errnoDue = setUpFailed ? atoi(want.c_str() + want.rfind(": ") + 2) : EDOM;
-    const std::string output[] = {want, exampleOutput(want), accountOf(want), "",
-                                  withLinkSettingsFailing(want, runner.enosys)};
-    const int status[] = {1, setUpFailed ? 1 : 0, errnoDue, errnoDue, 1};
+    const std::string output[] = {runner.enosys != 0 ? withLinkSettingsFailing(want, runner.enosys) : want,
+                                  exampleOutput(want), accountOf(want), ""};
+    const int status[] = {1, setUpFailed ? 1 : 0, errnoDue, errnoDue};
     EXPECT_EQ(result.out, output[static_cast<int>(runner.prints)]);
     EXPECT_EQ(result.status, status[static_cast<int>(runner.prints)]);
     if (runner.name == "strace")
