@@ -36,7 +36,7 @@ class Over25Namespace : public NamespaceTest {
 };
 
 // Calls from many threads at once, each getting the whole golden list, and
-// no descriptor or heap byte left behind however many calls.
+// no descriptor or heap byte a call left behind however many calls.
 TEST_F(Over25Namespace, ConcurrentAndRepeatedCallsHoldListsDescriptorsAndHeap)
 {
     auto routine = librarySymbol<Routine>("getEthernetDetails");
@@ -65,7 +65,10 @@ TEST_F(Over25Namespace, ConcurrentAndRepeatedCallsHoldListsDescriptorsAndHeap)
     quietly(callRepeatedly);
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_EQ(openDescriptors(), descriptors);
-    EXPECT_EQ(heapInUse(), heap);
+    // mallinfo2 counts a block in a thread's cache as in use and one on a
+    // free list as free, so it may move by a few blocks with nothing leaked;
+    // a leak of even one byte a call moves it by calls bytes.
+    EXPECT_LT(static_cast<long>(heapInUse() - heap), calls);
 }
 
 // Lines the routine may write; anything else is a fault.
