@@ -250,7 +250,10 @@ Expected model(Input in)
     if (list == kWritten)
         writeList(&in, &conf);
     int count = 0;
-    while (count < std::clamp(conf.ifc_len, 0, 1024) / 40 && area[40 * count] != 0)
+    auto written = [&](int i) {
+        return std::any_of(area + 40 * i, area + 40 * i + 40, [](char c) { return c != 0; });
+    };
+    while (count < std::clamp(conf.ifc_len, 0, 1024) / 40 && written(count))
         count++;
     want.printed += format("Number of interfaces : %d\n", count);
     for (int i = 0; i < count; i++)

@@ -177,17 +177,27 @@ EthernetDetails **addEntry(int sock, struct ifreq *entry, EthernetDetails **tail
     return tail;
 }
 
-// Whole entries in the length the kernel wrote back, bounded by the area:
-// an emulator or an interposed ioctl may answer any length at all.  The
-// kernel writes its entries one after another and never an empty name, so
-// the entries end at the first empty name: a silent answer lists none.
+// Whether the kernel wrote the entry at these bytes: it writes the address
+// family into every entry, even one whose name (an empty address label) is
+// empty, so an entry still all zero from the cleared area is one it did not
+// write.
+bool written(const char *entry)
+{
+    static const char unwritten[sizeof(struct ifreq)] = {};
+    return memcmp(entry, unwritten, sizeof unwritten) != 0;
+}
+
+// Whole entries in the length the kernel wrote back, bounded by the area
+// (an emulator or an interposed ioctl may answer any length at all), up to
+// the first entry it did not write: a silent answer lists none.
 int entryCount(const EntryList *list, int length)
 {
     if (length <= 0)
         return 0;
     size_t bytes = static_cast<size_t>(length) < kListBytes ? static_cast<size_t>(length) : kListBytes;
     int count = 0;
-    while (count < static_cast<int>(bytes / sizeof(struct ifreq)) && list->entries[count].ifr_name[0] != '\0')
+    while (count < static_cast<int>(bytes / sizeof(struct ifreq)) &&
+           written(list->bytes + count * sizeof(struct ifreq)))
         count++;
     return count;
 }
