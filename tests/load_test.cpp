@@ -75,9 +75,9 @@ TEST_F(Over25Namespace, ConcurrentAndRepeatedCallsHoldListsDescriptorsAndHeap)
 const std::regex kRoutineLine(
     "====================== Loading library for fetching ethernet details ====================== "
     "|Number of interfaces : \\d+"
-    "|Error while querying (SIOCETHTOOL|SIOCGIFINDEX) for fetching interface [!-~]+ (speed|index)\\. "
+    "|Error while querying (SIOCETHTOOL|SIOCGIFINDEX) for fetching interface [!-~]* (speed|index)\\. "
     "Error code : \\d+ SIOCETHTOOL ioctl : "
-    "|INTERFACE DETAILS ==> Name : [!-~]+, IpAddress : [0-9.]+, Index : \\d+, Bandwidth : -?\\d+, "
+    "|INTERFACE DETAILS ==> Name : [!-~]*, IpAddress : [0-9.]+, Index : \\d+, Bandwidth : -?\\d+, "
     "ifErrorCode : \\d+, "
     "|Releasing resources\\.|Releasing socket resources\\.");
 

@@ -120,8 +120,8 @@ std::string withLinkSettingsFailing(const std::string &run, int err)
     static const std::regex theirs("Error while querying SIOCETHTOOL .*\n"),
         fields("(Bandwidth : |ifSpeed )-?\\d+(,? ifErrorCode : )-?\\d+"),
         entryStart("(Number of interfaces : \\d+\n|Releasing resources\\.\n)"
-                   "(?=Error while querying SIOCGIFINDEX for fetching interface (\\S+)|INTERFACE DETAILS ==> "
-                   "Name : (\\S+),)");
+                   "(?=Error while querying SIOCGIFINDEX for fetching interface (\\S*)|INTERFACE DETAILS ==> "
+                   "Name : (\\S*),)");
     const std::string line =
         "$1Error while querying SIOCETHTOOL for fetching interface $2$3 speed. Error code : " +
         std::to_string(err) + " SIOCETHTOOL ioctl : \n";
@@ -156,11 +156,40 @@ class OutputTest : public NamespaceTest, public testing::WithParamInterface<std:
     void SetUp() override { enterNamespace(std::get<1>(GetParam()).setup); }
 };
 
+// The stored golden file of a scenario, and for the mixed one the README's
+// sample output, rewritten from a run (the golden_files target).
+void rewriteGolden(const std::string &name, const std::string &run)
+{
+    writeFile(IFENUM_SCENARIO_DIR "/" + name + ".out", run);
+    const std::string readme = readFile(IFENUM_SOURCE_DIR "/README.md");
+    const size_t start = readme.find("```\n", readme.find("## Sample output")) + 4;
+    if (name == "mixed")
+        writeFile(IFENUM_SOURCE_DIR "/README.md",
+                  readme.substr(0, start) + run + readme.substr(readme.find("```\n", start)));
+}
+
+// A scenario that only fails every link-settings request is its set-up's
+// golden run with that failure; every other has a golden file of its own.
+bool derived(const Scenario &scenario)
+{
+    return scenario.refusals.size() == 1 && scenario.refusals[0].call == Call::ethtool;
+}
+
+std::string expected(const Scenario &scenario)
+{
+    return derived(scenario) ? withLinkSettingsFailing(golden(scenario.setup), scenario.refusals[0].err)
+                             : golden(scenario.name);
+}
+
 TEST_P(OutputTest, IsGoldenWithItsStatus)
 {
     const auto &[runner, scenario] = GetParam();
-    const std::string want = golden(scenario.name);
+    const std::string want = expected(scenario);
     RunResult result = run(runner, scenario, printedCount(want) > 0);
+    if (getenv("IFENUM_REWRITE_GOLDEN") != nullptr && runner.name == "glibc" && !derived(scenario)) {
+        rewriteGolden(scenario.name, result.out);
+        GTEST_SKIP() << "golden file rewritten";
+    }
     // By what the runner prints: the output and status due; errno is what a
     // failed set-up printed last, or the caller's own.
     const bool setUpFailed = printedCount(want) < 0;

@@ -33,3 +33,6 @@ std::string commandOutput(const std::string &command);
 
 // A whole file; empty if it cannot be read.
 std::string readFile(const std::string &path);
+
+// Replace a file's contents.
+void writeFile(const std::string &path, const std::string &contents);

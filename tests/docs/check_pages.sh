@@ -43,9 +43,9 @@ sed -n '/^@ 1$/q; p' "$work/literal" | cmp -s - "$source/tests/scenarios/lo_only
   fail "ifreport.1: the sample run differs from tests/scenarios/lo_only.out"
 sed '1,/^@ 1$/d; /^@ /d' "$work/literal" >"$work/formats"
 # Each format is met by a golden line and each golden line by a format, byte
-# for byte: a name or an address (%s) holds no blank.
+# for byte: a name or an address (%s) holds no blank, and a name may be empty.
 cat "$source"/tests/scenarios/*.out | sort -u >"$work/golden-lines"
-awk 'NR == FNR { re = $0; gsub(/[][\\.*^$()+?{}|]/, "\\\\&", re); gsub(/%d/, "-?[0-9]+", re); gsub(/%s/, "[^ ]+", re)
+awk 'NR == FNR { re = $0; gsub(/[][\\.*^$()+?{}|]/, "\\\\&", re); gsub(/%d/, "-?[0-9]+", re); gsub(/%s/, "[^ ]*", re)
                  format[++n] = $0; pattern[n] = "^" re "$"; next }
      { for (i = 1; i <= n; i++) if ($0 ~ pattern[i]) { met[i] = 1; matched = 1 }
        if (!matched) { print "ifreport.1: no format for: " $0; bad = 1 }
