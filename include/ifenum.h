@@ -8,6 +8,19 @@
 #ifndef IFENUM_H
 #define IFENUM_H
 
+/* The version of this header and of the library it comes with, written
+ * here alone: the build reads it from here, and the suite holds the pages,
+ * the packages and the Python module to it.  IFENUM_VERSION is the text
+ * "MAJOR.MINOR.PATCH". */
+#define IFENUM_VERSION_MAJOR 1
+#define IFENUM_VERSION_MINOR 1
+#define IFENUM_VERSION_PATCH 0
+#define IFENUM_STRINGIFY_(x) #x
+#define IFENUM_STRINGIFY(x) IFENUM_STRINGIFY_(x)
+#define IFENUM_VERSION                                                                                       \
+    IFENUM_STRINGIFY(IFENUM_VERSION_MAJOR)                                                                   \
+    "." IFENUM_STRINGIFY(IFENUM_VERSION_MINOR) "." IFENUM_STRINGIFY(IFENUM_VERSION_PATCH)
+
 #include <stddef.h>
 #include <stdint.h>
 #include <stdlib.h>
@@ -53,7 +66,7 @@ IFENUM_EXPORT EthernetDetails *getEthernetDetails(void);
  * the main of its report program. */
 static inline void freeEthernetDetails(EthernetDetails *list)
 {
-    while (list != NULL) {
+    while (list) { /* NOLINT(readability-implicit-bool-conversion): NULL would be 0 to C++ */
         EthernetDetails *next = list->ifNext;
         free(list->ifName);
         free(list->ifIpAddress);

@@ -25,6 +25,9 @@ from typing import List, Optional, Tuple
 
 __all__ = ["Interface", "interfaces", "LIBRARY"]
 
+#: The release, which is the C header's IFENUM_VERSION.
+__version__ = "1.1.0"
+
 #: The name or path the library is loaded from, on the first call.  The
 #: bare name finds it in the loader's default directories, where the
 #: Debian package puts it.
