@@ -17,14 +17,15 @@ namespace {
 // which goes away with the test however it ends.
 class Consumer : public MixedNamespace {
   protected:
-    bool built(const char *script, const char *extra = "")
+    bool built(const char *script, const std::vector<std::string> &extra = {})
     {
         char work[] = "/tmp/ifenum-consumer-XXXXXX";
         dir = mkdtemp(work) != nullptr ? work : "";
-        return !dir.empty() &&
-               runProgram({"/bin/sh", IFENUM_SOURCE_DIR "/tests/consumer/" + std::string(script),
-                           IFENUM_BUILD_DIR, dir, IFENUM_SOURCE_DIR, extra})
-                       .status == 0;
+        std::vector<std::string> argv = {"/bin/sh",
+                                         IFENUM_SOURCE_DIR "/tests/consumer/" + std::string(script),
+                                         IFENUM_BUILD_DIR, dir, IFENUM_SOURCE_DIR};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        return !dir.empty() && runProgram(argv).status == 0;
     }
     void TearDown() override { EXPECT_TRUE(dir.empty() || system(("rm -rf " + dir).c_str()) == 0); }
     std::string dir;
@@ -32,7 +33,7 @@ class Consumer : public MixedNamespace {
 
 TEST_F(Consumer, InstalledPackageServesCMakeAndPkgConfig)
 {
-    ASSERT_TRUE(built("build.sh", IFENUM_MESON)) << "install or consumer build failed";
+    ASSERT_TRUE(built("build.sh", {IFENUM_MESON})) << "install or consumer build failed";
     for (const char *page : {"man1/ifreport.1", "man3/getEthernetDetails.3", "man3/freeEthernetDetails.3"})
         EXPECT_EQ(access((dir + "/prefix/share/man/" + page).c_str(), R_OK), 0) << page << " not installed";
 
@@ -71,13 +72,57 @@ TEST_F(Consumer, VendoredByAParentProject)
     EXPECT_NE(readFile(dir + "/parent-tests.txt").find("consumer_runs\n\nTotal Tests: 1\n"),
               std::string::npos)
         << readFile(dir + "/parent-tests.txt");
-    EXPECT_NE(readFile(dir + "/parent/CMakeCache.txt").find("\nCMAKE_BUILD_TYPE:STRING=\n"),
-              std::string::npos);
+    const std::string cache = readFile(dir + "/parent/CMakeCache.txt");
+    EXPECT_NE(cache.find("\nCMAKE_BUILD_TYPE:STRING=\n"), std::string::npos);
+    EXPECT_EQ(cache.find("\nIFENUM_", cache.find("\nIFENUM_SOURCE_DIR:") + 1), std::string::npos)
+        << "ifenum left an entry in the parent's cache";
+    EXPECT_NE(access((dir + "/parent/ifenum/ifenum").c_str(), F_OK), -1);
+    EXPECT_EQ(access((dir + "/parent/ifenum/ifreport").c_str(), F_OK), -1) << "ifreport built unasked";
     EXPECT_EQ(commandOutput("cd " + dir + "/parent-prefix && find . ! -type d | sort"),
               "./bin/consumer\n./lib/ifenum\n");
     // Installed with the CMAKE_INSTALL_RPATH the README gives a parent.
     EXPECT_EQ(runProgram({dir + "/parent-prefix/bin/consumer"}).out, exampleOutput(golden("mixed")));
 }
+
+// A parent that builds under sanitizers of its own, with either compiler,
+// given as its directory options or in its flags; what it builds must link
+// and run: its program, and with IFENUM_INSTALL, ifreport.
+struct Parent {
+    const char *name;
+    std::vector<std::string> arguments, programs;
+};
+void PrintTo(const Parent &parent, std::ostream *os)
+{
+    *os << parent.name;
+}
+class SanitizedParent : public Consumer, public testing::WithParamInterface<Parent> {};
+
+TEST_P(SanitizedParent, BuildsLinksAndRunsWhatItAsksFor)
+{
+    ASSERT_TRUE(built("parent.sh", GetParam().arguments)) << "vendored build failed";
+    for (const std::string &program : GetParam().programs) {
+        RunResult run = runProgram({dir + "/parent/" + program});
+        EXPECT_EQ(run.out, program == "consumer" ? exampleOutput(golden("mixed")) : golden("mixed"))
+            << program;
+        EXPECT_EQ(run.status, program == "consumer" ? 0 : 1) << program;
+    }
+}
+
+const std::string kGcc = "-DCMAKE_C_COMPILER=gcc", kClang = "-DCMAKE_C_COMPILER=clang",
+                  kGxx = "-DCMAKE_CXX_COMPILER=g++", kClangxx = "-DCMAKE_CXX_COMPILER=clang++",
+                  kAsan = "=-fsanitize=address,undefined", kInstall = "-DIFENUM_INSTALL=ON";
+INSTANTIATE_TEST_SUITE_P(
+    Vendored, SanitizedParent,
+    testing::Values(
+        Parent{"gcc_options", {kGcc, kGxx, "-DPARENT_OPTIONS" + kAsan}, {"consumer"}},
+        Parent{"gcc_cxx_flags", {kGcc, kGxx, "-DCMAKE_CXX_FLAGS" + kAsan, kInstall}, {"ifenum/ifreport"}},
+        Parent{"clang_options", {kClang, kClangxx, "-DPARENT_OPTIONS" + kAsan}, {"consumer"}},
+        Parent{"clang_flags",
+               {kClang, kClangxx, "-DCMAKE_C_FLAGS" + kAsan, "-DCMAKE_CXX_FLAGS" + kAsan,
+                "-DCMAKE_EXE_LINKER_FLAGS" + kAsan, kInstall},
+               {"consumer", "ifenum/ifreport"}},
+        Parent{"clang_thread", {kClang, kClangxx, "-DPARENT_OPTIONS=-fsanitize=thread"}, {"consumer"}}),
+    testing::PrintToStringParamName());
 
 // The Python module as a program uses it: the account in its place, or
 // left out; its errors, allocation failures among them; a heap that stays.
@@ -101,7 +146,7 @@ TEST_F(Consumer, GoExampleThroughPkgConfig)
     if (IFENUM_GO[0] == '\0') {
         SKIP_OR_FAIL("no go: install Debian's golang-go");
     }
-    ASSERT_TRUE(built("build_go.sh", IFENUM_GO)) << "install or go build failed";
+    ASSERT_TRUE(built("build_go.sh", {IFENUM_GO})) << "install or go build failed";
     RunResult run = runProgram({dir + "/go-consumer"});
     EXPECT_EQ(run.out, exampleOutput(golden("mixed")));
     EXPECT_EQ(run.status, 0);

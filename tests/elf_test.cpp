@@ -34,7 +34,7 @@ using ElfContract = testing::TestWithParam<Build>;
 // where the C library needs it), exporting exactly the routine and main with
 // plain names (no version node, nothing the toolchain adds). The program: a
 // PIE needing the same, with its own copy of the routine.  Both with full
-// RELRO and immediate binding, and no text relocation.
+// RELRO, immediate binding, a stack protector, and no text relocation.
 TEST_P(ElfContract, NamesNeedsExportsAndHardening)
 {
     const Build &build = GetParam();
@@ -48,6 +48,9 @@ TEST_P(ElfContract, NamesNeedsExportsAndHardening)
         EXPECT_EQ(dynamic.find("TEXTREL"), std::string::npos) << file;
         EXPECT_EQ(std::regex_search(dynamic, std::regex("\\(FLAGS_1\\) +Flags:.* PIE")), file == program)
             << dynamic;
+        EXPECT_EQ(
+            dynamicSymbols(file, "--undefined-only --without-symbol-versions").count("__stack_chk_fail"), 1U)
+            << file << " has no stack protector";
     }
     EXPECT_EQ(dynamicSymbols(library, "--defined-only"),
               (std::set<std::string>{"getEthernetDetails", "main"}));

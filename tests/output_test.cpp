@@ -42,15 +42,15 @@ void PrintTo(const Runner &runner, std::ostream *os)
     *os << runner.name;
 }
 
-// program under valgrind memcheck, with leaks of these kinds counted as errors.
-std::vector<std::string> memcheck(const char *leakKinds, const char *program)
+// program under valgrind memcheck, with every leak counted as an error.
+std::vector<std::string> memcheck(const char *program)
 {
     return {IFENUM_VALGRIND,
             "--quiet",
             "--error-exitcode=3",
             "--leak-check=full",
             "--log-fd=2",
-            std::string("--errors-for-leak-kinds=") + leakKinds,
+            "--errors-for-leak-kinds=definite,indirect,possible",
             program};
 }
 
@@ -64,9 +64,9 @@ std::vector<Runner> runners()
         {"strace",
          Prints::golden,
          {IFENUM_STRACE, "-qq", "-etrace=socket,ioctl,close,write", "-o", kTrace, IFREPORT_PROGRAM}},
-        {"valgrind", Prints::golden, memcheck("none", IFREPORT_PROGRAM)}, // ifreport leaves its list to exit
+        {"valgrind", Prints::golden, memcheck(IFREPORT_PROGRAM)},
         {"example_c", Prints::example, {IFENUM_EXAMPLE_C}},
-        {"example_c_valgrind", Prints::example, memcheck("definite,indirect,possible", IFENUM_EXAMPLE_C)},
+        {"example_c_valgrind", Prints::example, memcheck(IFENUM_EXAMPLE_C)},
         {"example_dlopen", Prints::example, {IFENUM_EXAMPLE_DLOPEN, IFENUM_LIBRARY}},
         {"example_python",
          Prints::example,
