@@ -5,7 +5,7 @@
 # broken at a line's end, body text not justified; what they state of the
 # sources true: the record's offsets are the header's, ifreport(1)'s sample
 # run and its formats are those of the golden runs, trailing blanks
-# included; and the README's sample output a golden file.
+# included; the README's sample output a golden file, and its commands.
 # Usage: check_pages.sh SOURCE_DIR WORK_DIR
 set -u
 source=$1 work=$2
@@ -13,11 +13,12 @@ mkdir -p "$work"
 failed=0
 fail() { echo "$*"; failed=1; }
 
-for page in ifreport.1 getEthernetDetails.3; do
+for page in ifreport.1 getEthernetDetails.3 freeEthernetDetails.3; do
   rendered=$work/$page.txt
   warnings=$(groff -t -man -ww -z "$source/docs/$page" 2>&1)
   [ -z "$warnings" ] || fail "$page: $warnings"
   groff -t -man -Tutf8 -rLL=80n -P-cbou "$source/docs/$page" >"$rendered" 2>/dev/null || fail "$page: groff failed"
+  grep -q '^NAME$' "$rendered" || fail "$page: renders no page of its own"
   # A line ending in a hyphen is a word broken in two.
   grep -nE '(-|‐)$' "$rendered" | sed "s/^/$page: broken word: /" | grep . && failed=1
   # Body text starts at column 8; two blanks inside it, other than after a
@@ -60,5 +61,15 @@ awk '/^## Sample output/ {in_section = 1; next}
 cmp -s "$work/readme-sample.out" "$source/tests/scenarios/mixed.out" ||
   fail "README.md: the sample output differs from tests/scenarios/mixed.out"
 
-[ $failed -eq 0 ] && echo "pages and README sample as expected"
+# The README's commands name what exists: the Quick start runs ifreport from
+# the build directory it makes, and the test command's preset is a workflow
+# preset, the one CI runs first.
+quick=$(grep -m1 '^    cmake -S \. -B ' "$source/README.md")
+dir=$(echo "$quick" | sed 's/^    cmake -S \. -B \([^ ]*\) .*/\1/')
+case $quick in *" && ./$dir/ifreport") ;; *) fail "README.md: the Quick start does not run ./$dir/ifreport" ;; esac
+preset=$(sed -n 's/^    bash \.ci\/deps && cmake --workflow --preset \([a-z]*\)$/\1/p' "$source/README.md")
+grep -q "{\"name\": \"$preset\", \"steps\"" "$source/CMakePresets.json" || fail "README.md: no workflow preset '$preset'"
+grep -q "^for preset in $preset " "$source/.ci/run" || fail "README.md: CI does not run the preset '$preset' first"
+
+[ $failed -eq 0 ] && echo "pages, README sample and commands as expected"
 exit $failed
