@@ -4,13 +4,13 @@
 # Build the Debian packages from a scratch copy of the sources, without the
 # suite (nocheck) and with a python3 first on PATH that is not Debian's, and
 # judge them: lintian with no tag left (warnings and pedantic ones included),
-# every package's files as the list expects, a clean that leaves the copy as
-# it was, the arm64 packages cross-built and judged by lintian as well, and
-# the packages' own tests run by autopkgtest on this machine,
-# which installs them there; those not installed before are purged after.
-# Usage: check.sh SOURCE_DIR WORK_DIR
+# every package's files and the fields a reviewer reads as the list expects,
+# a clean that leaves the copy as it was, the arm64 packages cross-built and
+# judged by lintian as well, and the packages' own tests run by autopkgtest
+# in a throwaway root: nothing is installed on this machine.
+# Usage: check.sh SOURCE_DIR WORK_DIR ROOT_TARBALL
 set -eu
-source=$1 work=$2
+source=$1 work=$2 root=$3
 rm -rf "$work"
 mkdir -p "$work/src" "$work/bin"
 if git -C "$source" rev-parse --git-dir >/dev/null 2>&1; then
@@ -40,20 +40,29 @@ for changes in "$work/ifenum_${version}_${arch}.changes" "$work/arm64/ifenum_${v
 done
 packages="ifenum ifenum-dev ifreport python3-ifenum"
 for package in $packages; do
-  dpkg-deb -c "$work"/${package}_${version}_*.deb | awk -v p=$package '$6 !~ /\/$/ {print p": "$6}'
+  deb=$(echo "$work/${package}_${version}"_*.deb)
+  { dpkg-deb -c "$deb" | awk '$6 !~ /\/$/ {print $6}'; dpkg-deb -f "$deb" Multi-Arch Depends; } |
+    sed "s/$version/VERSION/g; s/^/$package: /"
 done >"$work/contents.txt"
 diff -u "$source/tests/deb/contents.txt" "$work/contents.txt"
 # The library lies in the loader's default directory: consumers of the
 # packages get no RUNPATH from pkg-config.
 dpkg-deb --fsys-tarfile "$work/ifenum-dev_${version}_${arch}.deb" | tar -xOf - --wildcards '*/ifenum.pc' |
   grep -qx 'Libs: -L${libdir} -lifenum' || { echo "ifenum-dev's ifenum.pc is not plain -lifenum"; exit 1; }
+# The packages' own tests run in a throwaway root: one of this release,
+# built once from Debian's mirror with what they need and kept in the build
+# tree, unpacked afresh for each run and entered by autopkgtest's chroot
+# runner from a mount namespace of the run's own.
+if [ ! -s "$root" ]; then
+  release=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  mmdebstrap --format=tar --variant=apt --include=apt-utils,build-essential,cmake,pkgconf,python3 "$release" \
+    "$root.new" >"$work/root.log" 2>&1 || { tail -30 "$work/root.log"; exit 1; }
+  mv "$root.new" "$root"
+fi
+mkdir -p "$work/root/dev" && tar -C "$work/root" -xf "$root" --exclude=./dev
+debs=$(for package in $packages; do echo "$work/${package}_${version}"_*.deb; done)
 # shellcheck disable=SC2086
-installed=$(dpkg-query -W -f '${db:Status-Status} ${Package}\n' $packages 2>/dev/null | awk '$1 == "installed" {print $2}')
-status=0
-(cd "$work" && autopkgtest ./*_"$version"_*.deb src/ -- null >autopkgtest.log 2>&1) ||
-  { tail -30 "$work/autopkgtest.log"; echo "autopkgtest failed"; status=1; }
-purge=$(for package in $packages; do echo "$installed" | grep -qx "$package" || echo "$package"; done)
-# shellcheck disable=SC2086
-[ -z "$purge" ] || dpkg --purge $purge >/dev/null || status=1
-[ $status -eq 0 ] && echo "packages built for $arch and arm64, lintian clean, contents as expected, autopkgtest passed"
-exit $status
+unshare -m sh -c 'mount --rbind /dev "$0/root/dev" && mount -t proc proc "$0/root/proc" &&
+  exec autopkgtest "$@" "$0/src/" -- chroot "$0/root"' "$work" $debs >"$work/autopkgtest.log" 2>&1 ||
+  { tail -30 "$work/autopkgtest.log"; echo "autopkgtest failed"; exit 1; }
+echo "packages built for $arch and arm64, lintian clean, contents as expected, autopkgtest passed"
