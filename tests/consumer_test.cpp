@@ -124,17 +124,19 @@ INSTANTIATE_TEST_SUITE_P(
         Parent{"clang_thread", {kClang, kClangxx, "-DPARENT_OPTIONS=-fsanitize=thread"}, {"consumer"}}),
     testing::PrintToStringParamName());
 
-// The Python module as a program uses it: the account in its place, or
-// left out; its errors, allocation failures among them; a heap that stays.
-// Its records against the C ones: the example in every scenario.
-TEST_F(MixedNamespace, PythonModuleKeepsItsPlaceItsErrorsAndItsHeap)
+// The Python module as a program uses it, finding the library through
+// IFENUM_LIBRARY: module_test.py says what it checks.  The C library fills
+// every freed block (MALLOC_PERTURB_), so memory read after it was freed
+// reads as garbage rather than as what it held.
+TEST_F(MixedNamespace, PythonModuleAsAProgramUsesIt)
 {
     if (IFENUM_PYTHON[0] == '\0') {
         SKIP_OR_FAIL("no python3: install Debian's python3");
     }
-    RunResult run = runProgram({"/usr/bin/env", "PYTHONPATH=" IFENUM_SOURCE_DIR "/python",
-                                "LD_PRELOAD=" IFENUM_FAULT_PRELOAD, IFENUM_PYTHON,
-                                IFENUM_SOURCE_DIR "/tests/module_test.py", IFENUM_LIBRARY});
+    RunResult run = runProgram({"/usr/bin/env", "-u", "PYTHONUNBUFFERED", "MALLOC_PERTURB_=165",
+                                "PYTHONPATH=" IFENUM_SOURCE_DIR "/python", "LD_PRELOAD=" IFENUM_FAULT_PRELOAD,
+                                "IFENUM_LIBRARY=" IFENUM_LIBRARY, IFENUM_PYTHON,
+                                IFENUM_SOURCE_DIR "/tests/module_test.py"});
     EXPECT_EQ(run.out, "ok\n");
     EXPECT_EQ(run.status, 0);
 }

@@ -1,29 +1,41 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 The ifenum authors
 """The ifenum module as a program uses it, run by the suite in a namespace
-with the suite's fault injection preloaded.
+with the suite's fault injection preloaded and the library named by
+IFENUM_LIBRARY alone.
 
-Usage: module_test.py LIBRARY.  Prints "ok" when, each in a child: the
-account comes through redirect_stdout in its place, not at all when quiet;
-a refused socket raises OSError(EACCES), a library that cannot be loaded
-OSError(ENOENT); each allocation failed in turn gives the whole list or
-OSError(ENOMEM), and a good call follows; and calls leave the C heap as it
-was.
+Usage: module_test.py.  Prints "ok" when every check holds, each in a child
+of its own; a check's docstring says what it holds.
 """
 import contextlib
 import ctypes
+import errno
 import io
 import os
+import pty
+import subprocess
 import sys
+import tempfile
+import threading
+import warnings
 
 import ifenum
 
-ifenum.LIBRARY = sys.argv[1]
 libc = ctypes.CDLL(None)  # with the preloaded malloc
 libc.armAllocations.argtypes = [ctypes.c_long]
+libc.fputs.argtypes = [ctypes.c_char_p, ctypes.c_void_p]
+blocks_live = ctypes.c_long.in_dll(libc, "blocksLive")
+
+
+def account() -> str:
+    """One call's account, as sys.stdout takes it."""
+    with contextlib.redirect_stdout(io.StringIO()) as captured:
+        ifenum.interfaces()
+    return captured.getvalue()
 
 
 def account_goes_through_sys_stdout():
+    """In its place among the program's lines; not at all when quiet."""
     with contextlib.redirect_stdout(io.StringIO()) as captured:
         print("before")
         count = len(ifenum.interfaces())
@@ -34,15 +46,85 @@ def account_goes_through_sys_stdout():
             and text.count("Loading library") == 1 and text.count("INTERFACE DETAILS") == count)
 
 
-def outcome():
+def account_follows_what_a_pipe_holds():
+    """Text printed before a call, still in sys.stdout's buffer on a pipe,
+    comes out before the account."""
+    with tempfile.TemporaryFile() as out:
+        os.dup2(out.fileno(), 1)
+        print("before")
+        ifenum.interfaces()
+        sys.stdout.flush()
+        out.seek(0)
+        return out.read().startswith(b"before\n=====")
+
+
+def account_reaches_a_terminal_at_once():
+    """On a terminal, where sys.stdout is line-buffered, the account is
+    written out by the call, before anything the program writes after it;
+    in a namespace without entries, so that it fits the stream's buffer."""
+    pid, terminal = pty.fork()
+    if pid == 0 and libc.unshare(0x40000000) == 0:
+        os.execv(sys.executable, [sys.executable, "-c", "import ifenum, os; ifenum.interfaces(); "
+                                  "os.write(1, b'END\\n'); os.read(0, 1)"])
+    seen = b""
+    while b"END" not in seen:
+        seen += os.read(terminal, 4096)
+    os.close(terminal)
+    os.waitpid(pid, 0)
+    return seen.index(b"Releasing socket resources.") < seen.index(b"END")
+
+
+def calls_at_once_keep_their_accounts():
+    """Two threads calling at once each get their whole account."""
+    want = account()
+    with contextlib.redirect_stdout(io.StringIO()) as captured:
+        threads = [threading.Thread(target=lambda: [ifenum.interfaces() for _ in range(100)]) for _ in range(2)]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+    return captured.getvalue() == want * 200
+
+
+def c_stdout_writer_never_meets_a_freed_stream():
+    """A thread writing through C's stdout while calls run (ctypes drops
+    the GIL) writes whole lines into the stream or the real stdout, never
+    into a freed one; every account is whole once its lines are taken out."""
+    want, stop, stdout = account(), threading.Event(), ctypes.c_void_p.in_dll(libc, "stdout")
+
+    def writer():
+        while not stop.is_set():
+            libc.fputs(b"writer\n", stdout.value)
+
+    thread = threading.Thread(target=writer)
+    thread.start()
+    accounts = [account() for _ in range(300)]
+    stop.set()
+    thread.join()
+    return all(text.replace("writer\n", "") == want for text in accounts)
+
+
+def a_raising_call_gives_back_c_stdout():
+    """C's stdout is the program's again after a call that raises."""
+    before = ctypes.c_void_p.in_dll(libc, "stdout").value
+
+    def raising():
+        raise RuntimeError("the routine")
+
+    ifenum._routine = raising
+    with contextlib.suppress(RuntimeError):
+        ifenum.interfaces()
+    return ctypes.c_void_p.in_dll(libc, "stdout").value == before
+
+
+def needs_the_gnu_c_library():
+    """Elsewhere, OSError(ENOSYS) before anything is loaded."""
+    ifenum._libc = object()  # a C library without gnu_get_libc_version
     try:
-        return [entry.name for entry in ifenum.interfaces(quiet=True)]
+        ifenum.interfaces()
     except OSError as error:
-        return error.errno
-    except MemoryError:  # one of Python's own allocations
-        return None
-    finally:
-        libc.disarmAllocations()
+        return error.errno == errno.ENOSYS
+    return False
 
 
 def refused_socket_raises_eacces():
@@ -56,15 +138,30 @@ def refused_socket_raises_eacces():
 
 
 def missing_library_raises_enoent():
+    """Naming what was tried, and how to get the library."""
     ifenum.LIBRARY = "/nonexistent/ifenum"
     try:
         ifenum.interfaces()
     except OSError as error:
-        return error.errno == 2 and "/nonexistent/ifenum" in str(error) and "install" in str(error)
+        return (error.errno == errno.ENOENT and "/nonexistent/ifenum" in str(error)
+                and "cmake --install" in str(error) and "IFENUM_LIBRARY" in str(error))
     return False
 
 
+def outcome():
+    try:
+        return [entry.name for entry in ifenum.interfaces(quiet=True)]
+    except OSError as error:
+        return error.errno
+    except MemoryError:  # one of Python's own allocations
+        return None
+    finally:
+        libc.disarmAllocations()
+
+
 def failed_allocations_raise_enomem():
+    """Each allocation failed in turn: the whole list or OSError(ENOMEM),
+    then a good call."""
     names = outcome()
     libc.armAllocations(0)
     outcome()
@@ -76,20 +173,42 @@ def failed_allocations_raise_enomem():
     return "12" in outcomes and outcomes <= {"list", "12", "None"} and outcome() == names
 
 
-def calls_keep_the_heap():
-    class MallInfo2(ctypes.Structure):
-        _fields_ = [(f, ctypes.c_size_t) for f in "arena ordblks smblks hblks hblkhd usm fsm inuse free keep".split()]
-    libc.mallinfo2.restype = MallInfo2
-    for _ in range(300):  # Python's and the C library's caches fill first
-        ifenum.interfaces(quiet=True)
-    before = libc.mallinfo2().inuse
-    for _ in range(300):
-        ifenum.interfaces(quiet=True)
-    return libc.mallinfo2().inuse - before < 256  # a leak is at least a 32-byte chunk a call
+def every_block_of_a_call_freed():
+    """Each block the library hands out during a call is freed by the time
+    the call returns, counted exactly."""
+    ifenum.interfaces(quiet=True)  # the memory stream, opened once
+    libc.trackBlocks(1)
+    ifenum.interfaces(quiet=True)
+    libc.trackBlocks(0)
+    return blocks_live.value == 0
 
 
-for check in (account_goes_through_sys_stdout, refused_socket_raises_eacces,
-              missing_library_raises_enoent, failed_allocations_raise_enomem, calls_keep_the_heap):
+def entries_left_out_warn():
+    """With more entries than the library lists, a warning of the module's
+    own names both counts, and can be made an error."""
+    if libc.unshare(0x40000000) != 0:  # a network namespace of this child's own
+        return False
+    subprocess.run("ip link set lo up && for i in $(seq 1 30); do ip addr add 127.1.0.$i/8 dev lo; done",
+                   shell=True, check=True)
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        listed = len(ifenum.interfaces(quiet=True))
+    warned = [w.message for w in caught if isinstance(w.message, ifenum.EntriesLeftOut)]
+    warnings.simplefilter("error", ifenum.EntriesLeftOut)
+    try:
+        ifenum.interfaces(quiet=True)
+    except ifenum.EntriesLeftOut as error:
+        return (listed == 25 and len(warned) == 1 and warned[0].held == 31 and warned[0].listed == 25
+                and "31" in str(error))
+    return False
+
+
+checks = [account_goes_through_sys_stdout, account_follows_what_a_pipe_holds, account_reaches_a_terminal_at_once,
+          calls_at_once_keep_their_accounts, c_stdout_writer_never_meets_a_freed_stream,
+          a_raising_call_gives_back_c_stdout, needs_the_gnu_c_library, refused_socket_raises_eacces,
+          missing_library_raises_enoent, failed_allocations_raise_enomem, every_block_of_a_call_freed,
+          entries_left_out_warn]
+for check in checks:
     pid = os.fork()
     if pid == 0:
         os.dup2(os.open(os.devnull, os.O_WRONLY), 1)

@@ -6,32 +6,71 @@
     >>> for entry in ifenum.interfaces():
     ...     print(entry.name, entry.address, entry.index, entry.speed, entry.error)
 
-Each call writes the library's running account through sys.stdout, after
-what the program printed before it, so contextlib.redirect_stdout and
-pytest's capsys see it; interfaces(quiet=True) leaves it out.  During the
-call, C's stdout is a memory stream: what other threads print through
-Python goes where it always goes, and what they print through C's stdout
-joins the account.  See getEthernetDetails(3).
+interfaces() returns the entries as Interface records, in the kernel's
+order, and releases the C list itself; [] when there is no IPv4 entry.  A
+name is decoded as Python decodes file names (os.fsdecode), so no byte is
+lost.
+
+Errors: a failed socket or interface list raises OSError with the errno the
+account printed; a list cut short for want of memory raises
+OSError(ENOMEM) rather than return fewer entries; a library that cannot be
+loaded raises OSError(ENOENT), saying what was tried.
+
+Entries left out: the library lists at most 25 entries.  When a call gets
+25, the module asks the kernel how many it holds (SIOCGIFCONF without a
+buffer, see netdevice(7)) and, if more, warns with EntriesLeftOut, a
+UserWarning; "python -W error::ifenum.EntriesLeftOut" or
+warnings.simplefilter("error", ifenum.EntriesLeftOut) makes it an error.
+
+The account: each call writes the library's running account through
+sys.stdout, after what the program printed before it, so
+contextlib.redirect_stdout and pytest's capsys see it; interfaces(quiet=True)
+leaves it out.  For the length of a call, C's stdout (a variable the GNU C
+library lets a program set, which is why the module needs that library) is a
+memory stream the module keeps for its whole life: one call at a time,
+calls from several threads wait for each other.  Meanwhile another thread's
+output through Python, or through write(2) to descriptor 1, goes where it
+always goes; what another thread writes through C's stdout during the call
+joins the account, and is left out with it when quiet.
+
+Loading: LIBRARY names the library, loaded on the first call; see
+getEthernetDetails(3) for the C side.
 """
 from __future__ import annotations
 
 import ctypes
 import errno
+import fcntl
 import os
+import socket
+import struct
 import sys
 import threading
+import warnings
 from dataclasses import dataclass
 from typing import List, Optional, Tuple
 
-__all__ = ["Interface", "interfaces", "LIBRARY"]
+__all__ = ["EntriesLeftOut", "Interface", "interfaces", "LIBRARY"]
 
 #: The release, which is the C header's IFENUM_VERSION.
 __version__ = "1.1.0"
 
-#: The name or path the library is loaded from, on the first call.  The
-#: bare name finds it in the loader's default directories, where the
-#: Debian package puts it.
-LIBRARY = "ifenum"
+#: The name or path the library is loaded from, on the first call: the path
+#: in the environment variable IFENUM_LIBRARY when it is set, else the bare
+#: name, which the loader finds in its default directories (where the Debian
+#: package puts it) or through its cache (after ldconfig).  A program may set
+#: it before the first call.
+LIBRARY = os.environ.get("IFENUM_LIBRARY") or "ifenum"
+
+
+class EntriesLeftOut(UserWarning):
+    """The kernel holds more IPv4 entries than the library could list."""
+
+    def __init__(self, held: int, listed: int) -> None:
+        super().__init__(f"the kernel holds {held} IPv4 interface entries, and only the first {listed} "
+                         f"were listed")
+        self.held = held
+        self.listed = listed
 
 
 @dataclass(frozen=True)
@@ -71,13 +110,28 @@ _Record._fields_ = [
 _routine: Optional[ctypes._NamedFuncPointer] = None
 _libc = ctypes.CDLL(None)  # the process's own malloc, free and stdout
 _libc.free.argtypes = [ctypes.c_void_p]
-_libc.fclose.argtypes = [ctypes.c_void_p]
+_libc.malloc.restype = ctypes.c_void_p
+_libc.malloc.argtypes = [ctypes.c_size_t]
+for _name in ("fflush", "flockfile", "funlockfile", "rewind"):
+    getattr(_libc, _name).argtypes = [ctypes.c_void_p]
 _libc.open_memstream.restype = ctypes.c_void_p
 _libc.open_memstream.argtypes = [ctypes.POINTER(ctypes.c_void_p), ctypes.POINTER(ctypes.c_size_t)]
 # C's stdout, which the GNU C library lets a program set; one call at a
-# time may point it elsewhere.
+# time points it at the memory stream.
 _stdout = ctypes.c_void_p.in_dll(_libc, "stdout")
 _stdout_lock = threading.Lock()
+# The memory stream, opened once and never closed: a thread that read C's
+# stdout during a call may write to it afterwards, and finds it still there.
+# Where it keeps its text's address and size is C memory, never freed
+# either, since the C library writes there at every flush, at exit too.
+_stream = ctypes.c_void_p()
+_stream_text = ctypes.c_void_p()
+_stream_size = ctypes.c_size_t()
+# Entries of the kernel's list (struct ifreq), and how many the library's
+# 1024-byte area holds.
+_ENTRY = 40 if ctypes.sizeof(ctypes.c_void_p) == 8 else 32
+_AREA_ENTRIES = 1024 // _ENTRY
+_SIOCGIFCONF = 0x8912
 
 
 def _getEthernetDetails() -> ctypes._NamedFuncPointer:
@@ -88,8 +142,10 @@ def _getEthernetDetails() -> ctypes._NamedFuncPointer:
         try:
             library = ctypes.CDLL(LIBRARY, use_errno=True)
         except OSError as error:
-            raise OSError(errno.ENOENT, f"cannot load the ifenum library ({error}): install Debian's package "
-                          "ifenum, or set ifenum.LIBRARY to the library's path", LIBRARY) from error
+            raise OSError(errno.ENOENT, f"cannot load the ifenum library from {LIBRARY!r} ({error}); build it "
+                          "from ifenum's source tree and install it (cmake --install, then ldconfig; or the "
+                          "Debian packages built there), or name its path in the environment variable "
+                          "IFENUM_LIBRARY", LIBRARY) from error
         routine = library.getEthernetDetails
         routine.restype = ctypes.POINTER(_Record)
         routine.argtypes = []
@@ -104,27 +160,40 @@ def _text(pointer: int) -> bytes:
 def _take(head: "ctypes._Pointer[_Record]") -> List[Interface]:
     """The records of a list, which is freed as it is read."""
     entries = []
-    node = head
-    while node:
-        record = node.contents
+    address = ctypes.cast(head, ctypes.c_void_p).value
+    while address:
+        record = _Record.from_address(address)
         entries.append(Interface(os.fsdecode(_text(record.ifName)), _text(record.ifIpAddress).decode("ascii"),
                                  record.ifIndex, record.ifSpeed, record.ifErrorCode))
-        following = record.ifNext
+        # The next address as a number: a pointer field would still read the record once it is freed.
+        following = ctypes.cast(record.ifNext, ctypes.c_void_p).value
         _libc.free(record.ifName)
         _libc.free(record.ifIpAddress)
-        _libc.free(ctypes.cast(node, ctypes.c_void_p))
-        node = following
+        _libc.free(address)
+        address = following
     return entries
+
+
+def _memory_stream() -> int:
+    global _stream_text, _stream_size
+    if not _stream.value:
+        places = _libc.malloc(ctypes.sizeof(ctypes.c_void_p) + ctypes.sizeof(ctypes.c_size_t))
+        if not places:
+            raise OSError(errno.ENOMEM, os.strerror(errno.ENOMEM))
+        _stream_text = ctypes.c_void_p.from_address(places)
+        _stream_size = ctypes.c_size_t.from_address(places + ctypes.sizeof(ctypes.c_void_p))
+        _stream.value = _libc.open_memstream(ctypes.byref(_stream_text), ctypes.byref(_stream_size))
+        if not _stream.value:
+            raise OSError(errno.ENOMEM, os.strerror(errno.ENOMEM))
+    return _stream.value
 
 
 def _call(routine: ctypes._NamedFuncPointer) -> "Tuple[ctypes._Pointer[_Record], int, bytes]":
     """The routine's list, its errno and its account, written meanwhile
-    into a memory stream that stands for C's stdout."""
-    text, size = ctypes.c_void_p(), ctypes.c_size_t()
+    into the memory stream that stands for C's stdout."""
     with _stdout_lock:
-        stream = _libc.open_memstream(ctypes.byref(text), ctypes.byref(size))
-        if not stream:
-            raise OSError(errno.ENOMEM, os.strerror(errno.ENOMEM))
+        stream = _memory_stream()
+        _libc.rewind(stream)  # what a late writer left there is not this call's
         saved, _stdout.value = _stdout.value, stream
         try:
             ctypes.set_errno(0)
@@ -132,11 +201,23 @@ def _call(routine: ctypes._NamedFuncPointer) -> "Tuple[ctypes._Pointer[_Record],
             err = ctypes.get_errno()
         finally:
             _stdout.value = saved
-            _libc.fclose(stream)
+        _libc.flockfile(stream)  # a late writer may grow, and move, the text
+        _libc.fflush(stream)
+        account = ctypes.string_at(_stream_text, _stream_size.value)
+        _libc.funlockfile(stream)
+    return head, err, account
+
+
+def _entries_held() -> int:
+    """How many IPv4 entries the kernel holds: SIOCGIFCONF without a buffer
+    answers the room they need; 0 if it cannot be asked."""
+    request = bytearray(struct.pack("iP", 0, 0))
     try:
-        return head, err, ctypes.string_at(text, size.value)
-    finally:
-        _libc.free(text)
+        with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as sock:
+            fcntl.ioctl(sock.fileno(), _SIOCGIFCONF, request)
+    except OSError:
+        return 0
+    return int(struct.unpack_from("i", request)[0]) // _ENTRY
 
 
 def _write(account: bytes) -> None:
@@ -161,8 +242,9 @@ def interfaces(quiet: bool = False) -> List[Interface]:
     OSError with the errno the account printed when the socket or the
     interface list could not be had, and with ENOENT when the library
     cannot be loaded.  A list cut short for want of memory (an entry left
-    out, errno ENOMEM) raises OSError(ENOMEM) too, never returns fewer
-    entries than the kernel listed.
+    out, errno ENOMEM) raises OSError(ENOMEM) too.  The library lists at
+    most 25 entries: when the kernel holds more, the call warns with
+    EntriesLeftOut and returns the first 25.
     """
     head, err, account = _call(_getEthernetDetails())
     entries = _take(head)
@@ -170,4 +252,8 @@ def interfaces(quiet: bool = False) -> List[Interface]:
         _write(account)
     if err != 0:
         raise OSError(err, os.strerror(err))
+    if len(entries) >= _AREA_ENTRIES:
+        held = _entries_held()
+        if held > len(entries):
+            warnings.warn(EntriesLeftOut(held, len(entries)), stacklevel=2)
     return entries
