@@ -10,16 +10,14 @@
 #include <filesystem>
 #include <sstream>
 
-testing::AssertionResult matchesRecords(const EthernetDetails *list, const std::vector<Record> &records,
-                                        bool againstKernel)
+testing::AssertionResult matchesRecords(const EthernetDetails *list, const std::vector<Record> &records)
 {
     for (const Record &want : records) {
         if (list == nullptr)
             return testing::AssertionFailure() << "list ends before " << want.name;
         if (want.name != list->ifName || want.address != list->ifIpAddress || list->ifSpeed != want.speed ||
             list->ifErrorCode != want.error || list->ifIndex != want.index ||
-            (againstKernel && want.index != 0 &&
-             static_cast<unsigned>(list->ifIndex) != if_nametoindex(list->ifName)))
+            (want.index != 0 && static_cast<unsigned>(list->ifIndex) != if_nametoindex(list->ifName)))
             return testing::AssertionFailure()
                    << "record differs: " << list->ifName << " " << list->ifIpAddress << " index "
                    << list->ifIndex << " speed " << list->ifSpeed << " error " << list->ifErrorCode;

@@ -24,9 +24,8 @@ template <typename Function> Function librarySymbol(const char *name)
 }
 
 // Every record of a list against those a run printed, and each index
-// against the kernel's unless the interfaces change meanwhile.
-testing::AssertionResult matchesRecords(const EthernetDetails *list, const std::vector<Record> &records,
-                                        bool againstKernel = true);
+// against the kernel's.
+testing::AssertionResult matchesRecords(const EthernetDetails *list, const std::vector<Record> &records);
 
 // The bracketed values of every dynamic-section line of file tagged tag.
 std::set<std::string> dynamicEntries(const std::string &file, const std::string &tag);
