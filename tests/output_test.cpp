@@ -112,23 +112,6 @@ RunResult run(const Runner &runner, const Scenario &scenario, bool listDue)
     });
 }
 
-// A run as it reads when every link-settings request fails with err: each
-// entry's error line for that request says so, and its record and summary
-// line carry speed 0 and that error.
-std::string withLinkSettingsFailing(const std::string &run, int err)
-{
-    static const std::regex theirs("Error while querying SIOCETHTOOL .*\n"),
-        fields("(Bandwidth : |ifSpeed )-?\\d+(,? ifErrorCode : )-?\\d+"),
-        entryStart("(Number of interfaces : \\d+\n|Releasing resources\\.\n)"
-                   "(?=Error while querying SIOCGIFINDEX for fetching interface (\\S*)|INTERFACE DETAILS ==> "
-                   "Name : (\\S*),)");
-    const std::string line =
-        "$1Error while querying SIOCETHTOOL for fetching interface $2$3 speed. Error code : " +
-        std::to_string(err) + " SIOCETHTOOL ioctl : \n";
-    return std::regex_replace(std::regex_replace(std::regex_replace(run, theirs, ""), entryStart, line),
-                              fields, "$010$02" + std::to_string(err));
-}
-
 // 3 + 2n socket, ioctl and close calls for n entries, from a close-on-exec
 // socket on, so that no child of the host inherits it; and stdout written
 // in as few writes as its buffer allows.

@@ -12,6 +12,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -52,11 +53,54 @@ std::string golden(const std::string &name)
     return readFile(IFENUM_SCENARIO_DIR "/" + name + ".out");
 }
 
+// The account's lines a test reads, as the routine and the driver write
+// them: every test that reads a run matches these shapes, and writes a line
+// through them.
+const char *const kCountLine = "Number of interfaces : %d";
+const char *const kSpeedError = "Error while querying SIOCETHTOOL for fetching interface %s speed. "
+                                "Error code : %d SIOCETHTOOL ioctl : ";
+const char *const kIndexError = "Error while querying SIOCGIFINDEX for fetching interface %s index. "
+                                "Error code : %d SIOCETHTOOL ioctl : ";
+const char *const kRecordLine =
+    "INTERFACE DETAILS ==> Name : %s, IpAddress : %s, Index : %d, Bandwidth : %d, ifErrorCode : %d, ";
+const char *const kSummaryLine = "ifName %s ifIndex %d ifSpeed %d ifErrorCode : %d ";
+
+// Whether line has a format's shape, with its fields in m: %s is a printed
+// name or an address (no blank), %d a decimal number.
+static bool shaped(const std::string &line, const char *format, std::smatch *m = nullptr)
+{
+    static std::map<const char *, std::regex> shapes;
+    if (shapes.count(format) == 0) {
+        const std::regex special("[.^$|()\\[\\]{}*+?\\\\]");
+        std::string shape = std::regex_replace(format, special, "\\$&");
+        shape = std::regex_replace(shape, std::regex("%s"), "(\\S*)");
+        shapes.emplace(format, std::regex_replace(shape, std::regex("%d"), "(-?\\d+)"));
+    }
+    std::smatch unused;
+    return std::regex_match(line, m != nullptr ? *m : unused, shapes.at(format));
+}
+
+// A line through a format, its %s and %d taken from fields in order.
+static std::string written(const char *format, const std::vector<std::string> &fields)
+{
+    std::string line = format;
+    size_t at = 0;
+    for (const std::string &field : fields) {
+        at = line.find('%', at);
+        line.replace(at, 2, field);
+        at += field.size();
+    }
+    return line;
+}
+
 int printedCount(const std::string &out)
 {
-    const std::string countLine = "Number of interfaces : ";
-    size_t at = out.find(countLine);
-    return at == std::string::npos ? -1 : atoi(out.c_str() + at + countLine.size());
+    std::istringstream lines(out);
+    std::smatch m;
+    for (std::string line; std::getline(lines, line);)
+        if (shaped(line, kCountLine, &m))
+            return std::stoi(m[1]);
+    return -1;
 }
 
 // The raw bytes of a printed name: each backslash begins three octal digits.
@@ -73,16 +117,35 @@ static std::string rawName(const std::string &printed)
 
 std::vector<Record> printedRecords(const std::string &out)
 {
-    static const std::regex line(
-        "INTERFACE DETAILS ==> Name : ([^ ]*), IpAddress : ([0-9.]*), Index : (-?\\d+), "
-        "Bandwidth : (-?\\d+), ifErrorCode : (-?\\d+), ");
     std::vector<Record> records;
     std::istringstream lines(out);
     std::smatch m;
-    for (std::string text; std::getline(lines, text);)
-        if (std::regex_match(text, m, line))
+    for (std::string line; std::getline(lines, line);)
+        if (shaped(line, kRecordLine, &m))
             records.push_back({rawName(m[1]), m[2], std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5])});
     return records;
+}
+
+std::string withLinkSettingsFailing(const std::string &run, int err)
+{
+    const std::string code = std::to_string(err);
+    std::string out;
+    bool entryStarts = false; // the next line is an entry's first
+    std::istringstream lines(run);
+    std::smatch m;
+    for (std::string line; std::getline(lines, line);) {
+        if (shaped(line, kSpeedError))
+            continue;
+        if (entryStarts && (shaped(line, kIndexError, &m) || shaped(line, kRecordLine, &m)))
+            out += written(kSpeedError, {m[1], code}) + "\n";
+        entryStarts = shaped(line, kCountLine) || line == "Releasing resources.";
+        if (shaped(line, kRecordLine, &m))
+            line = written(kRecordLine, {m[1], m[2], m[3], "0", code});
+        else if (shaped(line, kSummaryLine, &m))
+            line = written(kSummaryLine, {m[1], m[2], "0", code});
+        out += line + "\n";
+    }
+    return out;
 }
 
 std::string accountOf(const std::string &out)

@@ -52,6 +52,11 @@ struct Record {
 };
 std::vector<Record> printedRecords(const std::string &out);
 
+// A run as it reads when every link-settings request fails with err: each
+// entry's error line for that request says so, and its record and summary
+// line carry speed 0 and that error.
+std::string withLinkSettingsFailing(const std::string &run, int err);
+
 // A run's account: its output up to the routine's last line, without the
 // driver's summary lines after it.
 std::string accountOf(const std::string &out);
