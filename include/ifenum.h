@@ -58,7 +58,8 @@ typedef struct EthernetDetails {
 } EthernetDetails;
 
 /* The IPv4 interface entries as a new list owned by the caller, or NULL:
- * none, or errno says why (set it to 0 first). */
+ * none, or errno says why (set it to 0 first).  errno is ENOMEM beside a
+ * list that left an entry out for want of memory. */
 IFENUM_EXPORT EthernetDetails *getEthernetDetails(void);
 
 /* Release a whole list returned by getEthernetDetails(); NULL is fine.

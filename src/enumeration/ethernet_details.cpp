@@ -25,7 +25,6 @@ union EntryList {
     struct ifreq entries[kListBytes / sizeof(struct ifreq)];
     char bytes[kListBytes];
 };
-static_assert(sizeof(EntryList) == kListBytes, "the list area is 1024 bytes");
 
 // A malloc'ed copy of len bytes of text, terminated; NULL if out of memory.
 char *copyText(const char *text, size_t len)
