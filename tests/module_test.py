@@ -1,12 +1,11 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 The ifenum authors
-"""The ifenum module as a program uses it, run by the suite in a namespace
-with the suite's fault injection preloaded and the library named by
-IFENUM_LIBRARY alone.
-
-Usage: module_test.py.  Prints "ok" when every check holds, each in a child
-of its own; a check's docstring says what it holds.
-"""
+# The ifenum module as a program uses it, run by the suite in a namespace
+# with the suite's fault injection preloaded and the library named by
+# IFENUM_LIBRARY alone.
+#
+# Usage: module_test.py.  Prints "ok" when every check holds, each in a child
+# of its own; a check's docstring says what it holds.
 import contextlib
 import ctypes
 import errno
@@ -28,14 +27,14 @@ blocks_live = ctypes.c_long.in_dll(libc, "blocksLive")
 
 
 def account() -> str:
-    """One call's account, as sys.stdout takes it."""
+    # One call's account, as sys.stdout takes it.
     with contextlib.redirect_stdout(io.StringIO()) as captured:
         ifenum.interfaces()
     return captured.getvalue()
 
 
 def account_goes_through_sys_stdout():
-    """In its place among the program's lines; not at all when quiet."""
+    # In its place among the program's lines; not at all when quiet.
     with contextlib.redirect_stdout(io.StringIO()) as captured:
         print("before")
         count = len(ifenum.interfaces())
@@ -47,8 +46,8 @@ def account_goes_through_sys_stdout():
 
 
 def account_follows_what_a_pipe_holds():
-    """Text printed before a call, still in sys.stdout's buffer on a pipe,
-    comes out before the account."""
+    # Text printed before a call, still in sys.stdout's buffer on a pipe,
+    # comes out before the account.
     with tempfile.TemporaryFile() as out:
         os.dup2(out.fileno(), 1)
         print("before")
@@ -59,9 +58,9 @@ def account_follows_what_a_pipe_holds():
 
 
 def account_reaches_a_terminal_at_once():
-    """On a terminal, where sys.stdout is line-buffered, the account is
-    written out by the call, before anything the program writes after it;
-    in a namespace without entries, so that it fits the stream's buffer."""
+    # On a terminal, where sys.stdout is line-buffered, the account is
+    # written out by the call, before anything the program writes after it;
+    # in a namespace without entries, so that it fits the stream's buffer.
     pid, terminal = pty.fork()
     if pid == 0 and libc.unshare(0x40000000) == 0:
         os.execv(sys.executable, [sys.executable, "-c", "import ifenum, os; ifenum.interfaces(); "
@@ -75,7 +74,7 @@ def account_reaches_a_terminal_at_once():
 
 
 def calls_at_once_keep_their_accounts():
-    """Two threads calling at once each get their whole account."""
+    # Two threads calling at once each get their whole account.
     want = account()
     with contextlib.redirect_stdout(io.StringIO()) as captured:
         threads = [threading.Thread(target=lambda: [ifenum.interfaces() for _ in range(100)]) for _ in range(2)]
@@ -87,9 +86,9 @@ def calls_at_once_keep_their_accounts():
 
 
 def c_stdout_writer_never_meets_a_freed_stream():
-    """A thread writing through C's stdout while calls run (ctypes drops
-    the GIL) writes whole lines into the stream or the real stdout, never
-    into a freed one; every account is whole once its lines are taken out."""
+    # A thread writing through C's stdout while calls run (ctypes drops
+    # the GIL) writes whole lines into the stream or the real stdout, never
+    # into a freed one; every account is whole once its lines are taken out.
     want, stop, stdout = account(), threading.Event(), ctypes.c_void_p.in_dll(libc, "stdout")
 
     def writer():
@@ -105,7 +104,7 @@ def c_stdout_writer_never_meets_a_freed_stream():
 
 
 def a_raising_call_gives_back_c_stdout():
-    """C's stdout is the program's again after a call that raises."""
+    # C's stdout is the program's again after a call that raises.
     before = ctypes.c_void_p.in_dll(libc, "stdout").value
 
     def raising():
@@ -118,7 +117,7 @@ def a_raising_call_gives_back_c_stdout():
 
 
 def needs_the_gnu_c_library():
-    """Elsewhere, OSError(ENOSYS) before anything is loaded."""
+    # Elsewhere, OSError(ENOSYS) before anything is loaded.
     ifenum._libc = object()  # a C library without gnu_get_libc_version
     try:
         ifenum.interfaces()
@@ -138,7 +137,7 @@ def refused_socket_raises_eacces():
 
 
 def missing_library_raises_enoent():
-    """Naming what was tried, and how to get the library."""
+    # Naming what was tried, and how to get the library.
     ifenum.LIBRARY = "/nonexistent/ifenum"
     try:
         ifenum.interfaces()
@@ -160,8 +159,8 @@ def outcome():
 
 
 def failed_allocations_raise_enomem():
-    """Each allocation failed in turn: the whole list or OSError(ENOMEM),
-    then a good call."""
+    # Each allocation failed in turn: the whole list or OSError(ENOMEM),
+    # then a good call.
     names = outcome()
     libc.armAllocations(0)
     outcome()
@@ -174,8 +173,8 @@ def failed_allocations_raise_enomem():
 
 
 def every_block_of_a_call_freed():
-    """Each block the library hands out during a call is freed by the time
-    the call returns, counted exactly."""
+    # Each block the library hands out during a call is freed by the time
+    # the call returns, counted exactly.
     ifenum.interfaces(quiet=True)  # the memory stream, opened once
     libc.trackBlocks(1)
     ifenum.interfaces(quiet=True)
@@ -184,8 +183,8 @@ def every_block_of_a_call_freed():
 
 
 def entries_left_out_warn():
-    """With more entries than the library lists, a warning of the module's
-    own names both counts, and can be made an error."""
+    # With more entries than the library lists, a warning of the module's
+    # own names both counts, and can be made an error.
     if libc.unshare(0x40000000) != 0:  # a network namespace of this child's own
         return False
     subprocess.run("ip link set lo up && for i in $(seq 1 30); do ip addr add 127.1.0.$i/8 dev lo; done",

@@ -1,17 +1,17 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 The ifenum authors
-"""The kernel as the judge.  Each trial builds a random network namespace
-from its seed (devices of every kind this machine makes, names and labels of
-every byte class the kernel accepts, up and down, deleted with their index
-reused, tap speeds at the edges), then compares ifreport's whole output and
-the library's records with what the kernel says through other doors: its
-entries through netlink (ip -j), an index through netlink, a speed through
-sysfs, and where a request fails, the errno the kernel answers it with.
-
-Usage: oracle.py IFREPORT LIBRARY
-IFENUM_ORACLE_SEED replays a run (its first trial's seed, which is printed),
-IFENUM_ORACLE_TRIALS sets the number of trials.  Exit 77: no namespace.
-"""
+# The kernel as the judge.  Each trial builds a random network namespace
+# from its seed (devices of every kind this machine makes, names and labels
+# of every byte class the kernel accepts, up and down, deleted with their
+# index reused, tap speeds at the edges), then compares ifreport's whole
+# output and the library's records (through the Python module) with what the
+# kernel says through other doors: its entries and indexes through netlink
+# (ip -j), a speed through sysfs, and where a request fails, the errno the
+# kernel answers it with.
+#
+# Usage: oracle.py IFREPORT LIBRARY
+# IFENUM_ORACLE_SEED replays a run (its first trial's seed, which is printed),
+# IFENUM_ORACLE_TRIALS sets the number of trials.  Exit 77: no namespace.
 import ctypes
 import fcntl
 import json
@@ -21,7 +21,11 @@ import socket
 import struct
 import subprocess
 import sys
+import warnings
 from typing import Any, Dict, List, Optional, Tuple
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "python"))
+import ifenum  # noqa: E402
 
 CLASSES: Dict[str, List[bytes]] = {
     "letter": [bytes([c]) for c in b"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"],
@@ -42,7 +46,7 @@ def ip(*args: bytes | str) -> bool:
 
 
 def name(rng: random.Random, met: Dict[str, int]) -> bytes:
-    """1 to 15 bytes, each of a class drawn at random."""
+    # 1 to 15 bytes, each of a class drawn at random.
     out = b""
     for _ in range(rng.randint(1, 15)):
         kind = rng.choice(list(CLASSES))
@@ -54,7 +58,7 @@ def name(rng: random.Random, met: Dict[str, int]) -> bytes:
 
 
 def build(rng: random.Random, met: Dict[str, int]) -> None:
-    """A random namespace: what the kernel refuses is simply not there."""
+    # A random namespace: what the kernel refuses is simply not there.
     ip("link", "set", "lo", "up" if rng.random() < 0.7 else "down")
     devices: List[bytes] = [b"lo"]
     for _ in range(rng.randint(0, 8)):
@@ -110,7 +114,7 @@ def raw(text: str) -> bytes:
 
 
 def request_errno(request: int, entry_name: bytes) -> Optional[int]:
-    """The errno the kernel answers a request on this name with, or None."""
+    # The errno the kernel answers a request on this name with, or None.
     settings = ctypes.create_string_buffer(struct.pack("I", 1), 44)
     block = struct.pack("16sP", entry_name, ctypes.addressof(settings)).ljust(40, b"\0")
     with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as sock:
@@ -122,7 +126,7 @@ def request_errno(request: int, entry_name: bytes) -> Optional[int]:
 
 
 def kernel_entries() -> Dict[int, List[Entry]]:
-    """The kernel's IPv4 entries by device index, each device's in its order."""
+    # The kernel's IPv4 entries by device index, each device's in its order.
     links = {raw(link["ifname"]): link["ifindex"] for link in kernel_json("link", "show")}
     addresses = kernel_json("-4", "addr", "show")
     for dev in links:  # sysfs gives a speed only while the device is up (and lo up gains 127.0.0.1)
@@ -152,7 +156,7 @@ def printed(name: bytes) -> bytes:
 
 
 def report(entries: List[Entry]) -> bytes:
-    """ifreport's output for these entries, as its page documents it."""
+    # ifreport's output for these entries, as its page documents it.
     out = [b"====================== Loading library for fetching ethernet details ====================== ",
            b"Number of interfaces : %d" % len(entries)]
     for label, address, index, speed, error, speed_errno, index_errno in entries:
@@ -170,37 +174,19 @@ def report(entries: List[Entry]) -> bytes:
     return b"\n".join(out) + b"\n"
 
 
-class Record(ctypes.Structure):
-    pass
+def library_records() -> List[Tuple[bytes, str, int, int, int]]:
+    # The library's records, through the module, its account left out.
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", ifenum.EntriesLeftOut)
+        return [(os.fsencode(r.name), r.address, r.index, r.speed, r.error) for r in ifenum.interfaces(quiet=True)]
 
 
-Record._fields_ = [("ifSpeed", ctypes.c_int32), ("ifIndex", ctypes.c_int32), ("ifErrorCode", ctypes.c_int32),
-                   ("ifName", ctypes.c_char_p), ("ifIpAddress", ctypes.c_char_p),
-                   ("ifNext", ctypes.POINTER(Record))]
-
-
-def library_records(library: str) -> List[Tuple[bytes, str, int, int, int]]:
-    lib, libc = ctypes.CDLL(library), ctypes.CDLL(None)
-    lib.getEthernetDetails.restype = ctypes.POINTER(Record)
-    saved, null = os.dup(1), os.open(os.devnull, os.O_WRONLY)
-    os.dup2(null, 1)
-    node = lib.getEthernetDetails()
-    libc.fflush(None)
-    os.dup2(saved, 1)
-    records = []
-    while node:
-        r = node.contents
-        records.append((r.ifName, r.ifIpAddress.decode(), r.ifIndex, r.ifSpeed, r.ifErrorCode))
-        node = r.ifNext
-    return records
-
-
-def trial(seed: int, ifreport: str, library: str) -> Dict[str, int]:
-    """One namespace judged; the classes it met."""
+def trial(seed: int, ifreport: str) -> Dict[str, int]:
+    # One namespace judged; the classes it met.
     rng, met = random.Random(seed), dict[str, int]()
     build(rng, met)
     run = subprocess.run([ifreport], capture_output=True)
-    records = library_records(library)
+    records = library_records()
     groups = kernel_entries()
     # The kernel lists a device's entries together, devices in the order they
     # were made, which no other door tells: take the order the records show.
@@ -218,7 +204,8 @@ def trial(seed: int, ifreport: str, library: str) -> Dict[str, int]:
 def main() -> int:
     ifreport, library = sys.argv[1:3]
     if len(sys.argv) > 3:  # one trial, in the namespace its parent made
-        print(json.dumps(trial(int(sys.argv[3]), ifreport, library)))
+        ifenum.LIBRARY = library
+        print(json.dumps(trial(int(sys.argv[3]), ifreport)))
         return 0
     if subprocess.run(["unshare", "-n", "true"]).returncode != 0:
         print("skipped: cannot create a network namespace")

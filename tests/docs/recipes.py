@@ -1,13 +1,12 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 The ifenum authors
-"""The recipes of ifreport(1)'s EXAMPLES, taken from the rendered page and
-run in this namespace: the shell ones as one script under set -euo pipefail,
-the Python one as it stands.  Each name they give, decoded by the page's own
-recipe, must be the bytes of the record the library returns, with that
-record's fields; getEthernetDetails(3) must give the same decoding recipe.
-
-Usage: recipes.py SOURCE_DIR LIBRARY WORK_DIR EXPECTED_STDERR
-"""
+# The recipes of ifreport(1)'s EXAMPLES, taken from the rendered page and
+# run in this namespace: the shell ones as one script under set -euo pipefail,
+# the Python one as it stands.  Each name they give, decoded by the page's own
+# recipe, must be the bytes of the record the library returns, with that
+# record's fields; getEthernetDetails(3) must give the same decoding recipe.
+#
+# Usage: recipes.py SOURCE_DIR LIBRARY WORK_DIR EXPECTED_STDERR
 import os
 import re
 import subprocess
@@ -25,7 +24,7 @@ def rendered(page: str) -> str:
 
 
 def examples(text: str) -> List[str]:
-    """The literal blocks of a rendered page's EXAMPLES, indented 11 columns."""
+    # The literal blocks of a rendered page's EXAMPLES, indented 11 columns.
     section = text.split("\nEXAMPLES\n", 1)[1].split("\nSEE ALSO\n", 1)[0]
     blocks = (textwrap.dedent(b).strip("\n") for b in re.findall(r"(?:^(?: {11}.*)?\n)+", section, re.M))
     return [b + "\n" for b in blocks if b]
