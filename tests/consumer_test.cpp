@@ -139,6 +139,15 @@ TEST_F(MixedNamespace, PythonModuleAsAProgramUsesIt)
                                 IFENUM_SOURCE_DIR "/tests/module_test.py"});
     EXPECT_EQ(run.out, "ok\n");
     EXPECT_EQ(run.status, 0);
+    // The thread writing through C's stdout again under AddressSanitizer,
+    // which fills what is freed too.
+    run =
+        runProgram({"/usr/bin/env", "-u", "PYTHONUNBUFFERED", "PYTHONPATH=" IFENUM_SOURCE_DIR "/python",
+                    "LD_PRELOAD=" IFENUM_LIBASAN, "ASAN_OPTIONS=detect_leaks=0:max_free_fill_size=4096",
+                    "IFENUM_LIBRARY=" IFENUM_LIBRARY, IFENUM_PYTHON,
+                    IFENUM_SOURCE_DIR "/tests/module_test.py", "c_stdout_writer_never_meets_a_freed_stream"});
+    EXPECT_EQ(run.out, "ok\n");
+    EXPECT_EQ(run.status, 0);
 }
 
 // Go writes fd 1 directly: the example flushes C's stdout after the call,

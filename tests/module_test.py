@@ -4,8 +4,9 @@
 # with the suite's fault injection preloaded and the library named by
 # IFENUM_LIBRARY alone.
 #
-# Usage: module_test.py.  Prints "ok" when every check holds, each in a child
-# of its own; a check's docstring says what it holds.
+# Usage: module_test.py [CHECK...].  Prints "ok" when every check (or each
+# one named) holds, each in a child of its own; a check's comment says what
+# it holds.
 import contextlib
 import ctypes
 import errno
@@ -20,10 +21,8 @@ import warnings
 
 import ifenum
 
-libc = ctypes.CDLL(None)  # with the preloaded malloc
-libc.armAllocations.argtypes = [ctypes.c_long]
+libc = ctypes.CDLL(None)  # with the preloaded malloc, where it is preloaded
 libc.fputs.argtypes = [ctypes.c_char_p, ctypes.c_void_p]
-blocks_live = ctypes.c_long.in_dll(libc, "blocksLive")
 
 
 def account() -> str:
@@ -161,6 +160,7 @@ def outcome():
 def failed_allocations_raise_enomem():
     # Each allocation failed in turn: the whole list or OSError(ENOMEM),
     # then a good call.
+    libc.armAllocations.argtypes = [ctypes.c_long]
     names = outcome()
     libc.armAllocations(0)
     outcome()
@@ -179,7 +179,7 @@ def every_block_of_a_call_freed():
     libc.trackBlocks(1)
     ifenum.interfaces(quiet=True)
     libc.trackBlocks(0)
-    return blocks_live.value == 0
+    return ctypes.c_long.in_dll(libc, "blocksLive").value == 0
 
 
 def entries_left_out_warn():
@@ -207,7 +207,7 @@ checks = [account_goes_through_sys_stdout, account_follows_what_a_pipe_holds, ac
           a_raising_call_gives_back_c_stdout, needs_the_gnu_c_library, refused_socket_raises_eacces,
           missing_library_raises_enoent, failed_allocations_raise_enomem, every_block_of_a_call_freed,
           entries_left_out_warn]
-for check in checks:
+for check in (c for c in checks if len(sys.argv) == 1 or c.__name__ in sys.argv[1:]):
     pid = os.fork()
     if pid == 0:
         os.dup2(os.open(os.devnull, os.O_WRONLY), 1)
