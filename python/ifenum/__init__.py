@@ -115,18 +115,17 @@ _libc.malloc.argtypes = [ctypes.c_size_t]
 for _name in ("fflush", "flockfile", "funlockfile", "rewind"):
     getattr(_libc, _name).argtypes = [ctypes.c_void_p]
 _libc.open_memstream.restype = ctypes.c_void_p
-_libc.open_memstream.argtypes = [ctypes.POINTER(ctypes.c_void_p), ctypes.POINTER(ctypes.c_size_t)]
+_libc.open_memstream.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
 # C's stdout, which the GNU C library lets a program set; one call at a
 # time points it at the memory stream.
 _stdout = ctypes.c_void_p.in_dll(_libc, "stdout")
 _stdout_lock = threading.Lock()
 # The memory stream, opened once and never closed: a thread that read C's
 # stdout during a call may write to it afterwards, and finds it still there.
-# Where it keeps its text's address and size is C memory, never freed
-# either, since the C library writes there at every flush, at exit too.
+# The places where it keeps its text's address and size are C memory, never
+# freed either, since the C library writes there at every flush, at exit too.
 _stream = ctypes.c_void_p()
-_stream_text = ctypes.c_void_p()
-_stream_size = ctypes.c_size_t()
+_places = ctypes.c_void_p()
 # Entries of the kernel's list (struct ifreq), and how many the library's
 # 1024-byte area holds.
 _ENTRY = 40 if ctypes.sizeof(ctypes.c_void_p) == 8 else 32
@@ -175,17 +174,21 @@ def _take(head: "ctypes._Pointer[_Record]") -> List[Interface]:
 
 
 def _memory_stream() -> int:
-    global _stream_text, _stream_size
+    if not _places.value:
+        _places.value = _libc.malloc(ctypes.sizeof(ctypes.c_void_p) + ctypes.sizeof(ctypes.c_size_t))
+    if _places.value and not _stream.value:
+        _stream.value = _libc.open_memstream(_places.value, _places.value + ctypes.sizeof(ctypes.c_void_p))
     if not _stream.value:
-        places = _libc.malloc(ctypes.sizeof(ctypes.c_void_p) + ctypes.sizeof(ctypes.c_size_t))
-        if not places:
-            raise OSError(errno.ENOMEM, os.strerror(errno.ENOMEM))
-        _stream_text = ctypes.c_void_p.from_address(places)
-        _stream_size = ctypes.c_size_t.from_address(places + ctypes.sizeof(ctypes.c_void_p))
-        _stream.value = _libc.open_memstream(ctypes.byref(_stream_text), ctypes.byref(_stream_size))
-        if not _stream.value:
-            raise OSError(errno.ENOMEM, os.strerror(errno.ENOMEM))
+        raise OSError(errno.ENOMEM, os.strerror(errno.ENOMEM))
     return _stream.value
+
+
+def _stream_text() -> bytes:
+    """What the memory stream holds, as of its last flush."""
+    places = _places.value or 0  # set by _memory_stream
+    text = ctypes.c_void_p.from_address(places).value
+    size = ctypes.c_size_t.from_address(places + ctypes.sizeof(ctypes.c_void_p)).value
+    return ctypes.string_at(text, size) if text else b""
 
 
 def _call(routine: ctypes._NamedFuncPointer) -> "Tuple[ctypes._Pointer[_Record], int, bytes]":
@@ -203,7 +206,7 @@ def _call(routine: ctypes._NamedFuncPointer) -> "Tuple[ctypes._Pointer[_Record],
             _stdout.value = saved
         _libc.flockfile(stream)  # a late writer may grow, and move, the text
         _libc.fflush(stream)
-        account = ctypes.string_at(_stream_text, _stream_size.value)
+        account = _stream_text()
         _libc.funlockfile(stream)
     return head, err, account
 
