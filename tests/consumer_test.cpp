@@ -133,19 +133,21 @@ TEST_F(MixedNamespace, PythonModuleAsAProgramUsesIt)
     if (IFENUM_PYTHON[0] == '\0') {
         SKIP_OR_FAIL("no python3: install Debian's python3");
     }
-    RunResult run = runProgram({"/usr/bin/env", "-u", "PYTHONUNBUFFERED", "MALLOC_PERTURB_=165",
-                                "PYTHONPATH=" IFENUM_SOURCE_DIR "/python", "LD_PRELOAD=" IFENUM_FAULT_PRELOAD,
-                                "IFENUM_LIBRARY=" IFENUM_LIBRARY, IFENUM_PYTHON,
-                                IFENUM_SOURCE_DIR "/tests/module_test.py"});
+    auto moduleTest = [](std::vector<std::string> settings, const std::vector<std::string> &checks) {
+        settings.insert(settings.begin(),
+                        {"/usr/bin/env", "-u", "PYTHONUNBUFFERED", "PYTHONPATH=" IFENUM_SOURCE_DIR "/python",
+                         "IFENUM_LIBRARY=" IFENUM_LIBRARY});
+        settings.insert(settings.end(), {IFENUM_PYTHON, IFENUM_SOURCE_DIR "/tests/module_test.py"});
+        settings.insert(settings.end(), checks.begin(), checks.end());
+        return runProgram(settings);
+    };
+    RunResult run = moduleTest({"MALLOC_PERTURB_=165", "LD_PRELOAD=" IFENUM_FAULT_PRELOAD}, {});
     EXPECT_EQ(run.out, "ok\n");
     EXPECT_EQ(run.status, 0);
     // The thread writing through C's stdout again under AddressSanitizer,
     // which fills what is freed too.
-    run =
-        runProgram({"/usr/bin/env", "-u", "PYTHONUNBUFFERED", "PYTHONPATH=" IFENUM_SOURCE_DIR "/python",
-                    "LD_PRELOAD=" IFENUM_LIBASAN, "ASAN_OPTIONS=detect_leaks=0:max_free_fill_size=4096",
-                    "IFENUM_LIBRARY=" IFENUM_LIBRARY, IFENUM_PYTHON,
-                    IFENUM_SOURCE_DIR "/tests/module_test.py", "c_stdout_writer_never_meets_a_freed_stream"});
+    run = moduleTest({"LD_PRELOAD=" IFENUM_LIBASAN, "ASAN_OPTIONS=detect_leaks=0:max_free_fill_size=4096"},
+                     {"c_stdout_writer_never_meets_a_freed_stream"});
     EXPECT_EQ(run.out, "ok\n");
     EXPECT_EQ(run.status, 0);
 }

@@ -38,10 +38,17 @@ static int untrack(void *block)
     return 0;
 }
 
+/* Count a block live, if there is room to remember it. */
+static void keep(void *block)
+{
+    if (block != NULL && blocksLive < 4096)
+        tracked[blocksLive++] = block;
+}
+
 static void *track(void *block)
 {
-    if (tracking && block != NULL && blocksLive < 4096)
-        tracked[blocksLive++] = block;
+    if (tracking)
+        keep(block);
     return block;
 }
 
@@ -73,9 +80,8 @@ void *realloc(void *block, size_t n)
         findReal();
     int wasTracked = untrack(block);
     void *moved = realRealloc(block, n);
-    void *live = moved != NULL || n == 0 ? moved : block; /* a failed realloc keeps the block */
-    if (live != NULL && (wasTracked || tracking) && blocksLive < 4096)
-        tracked[blocksLive++] = live;
+    if (wasTracked || tracking)
+        keep(moved != NULL || n == 0 ? moved : block); /* a failed realloc keeps the block */
     return moved;
 }
 
