@@ -144,11 +144,12 @@ class OutputTest : public NamespaceTest, public testing::WithParamInterface<std:
 void rewriteGolden(const std::string &name, const std::string &run)
 {
     writeFile(IFENUM_SCENARIO_DIR "/" + name + ".out", run);
+    if (name != "mixed")
+        return;
     const std::string readme = readFile(IFENUM_SOURCE_DIR "/README.md");
     const size_t start = readme.find("```\n", readme.find("## Sample output")) + 4;
-    if (name == "mixed")
-        writeFile(IFENUM_SOURCE_DIR "/README.md",
-                  readme.substr(0, start) + run + readme.substr(readme.find("```\n", start)));
+    writeFile(IFENUM_SOURCE_DIR "/README.md",
+              readme.substr(0, start) + run + readme.substr(readme.find("```\n", start)));
 }
 
 // A scenario that only fails every link-settings request is its set-up's
