@@ -70,7 +70,7 @@ def build(rng: random.Random, met: Dict[str, int]) -> None:
                                                  "vxlan": ["id", str(rng.randint(1, 99999)), "dstport", "4789"]}
         args = options.get(kind, [])
         on: List[bytes | str] = ["link", lower] if kind.startswith("mac") else []
-        ok = (ip("tuntap", "add", dev, "mode", "tap") if kind == "tap" else
+        ok = (ip("tuntap", "add", "name", dev, "mode", "tap") if kind == "tap" else
               ip("link", "add", *on, "name", dev, "type", kind, *args))
         if not ok:
             continue
