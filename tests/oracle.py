@@ -7,7 +7,9 @@
 # output and the library's records (through the Python module) with what the
 # kernel says through other doors: its entries and indexes through netlink
 # (ip -j), a speed through sysfs, and where a request fails, the errno the
-# kernel answers it with.
+# kernel answers it with.  The recipes of ifreport(1)'s EXAMPLES run there
+# too: each name they give, decoded by the page's own recipe, must be the
+# kernel's, with its fields.
 #
 # Usage: oracle.py IFREPORT LIBRARY
 # IFENUM_ORACLE_SEED replays a run (its first trial's seed, which is printed),
@@ -17,14 +19,18 @@ import fcntl
 import json
 import os
 import random
+import re
 import socket
 import struct
 import subprocess
 import sys
+import tempfile
+import textwrap
 import warnings
-from typing import Any, Dict, List, Optional, Tuple
+from typing import Any, Callable, Dict, List, Optional, Tuple
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "python"))
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+sys.path.insert(0, os.path.join(SOURCE, "python"))
 import ifenum  # noqa: E402
 
 CLASSES: Dict[str, List[bytes]] = {
@@ -181,11 +187,55 @@ def library_records() -> List[Tuple[bytes, str, int, int, int]]:
         return [(os.fsencode(r.name), r.address, r.index, r.speed, r.error) for r in ifenum.interfaces(quiet=True)]
 
 
-def trial(seed: int, ifreport: str) -> Dict[str, int]:
+def rendered(page: str) -> str:
+    return subprocess.run(["groff", "-t", "-man", "-Tutf8", "-P-cbou", os.path.join(SOURCE, "docs", page)],
+                          capture_output=True, text=True, check=True).stdout
+
+
+def write_recipes(work: str) -> None:
+    # ifreport(1)'s recipes into work: the shell ones as one script, the
+    # Python one as it stands; getEthernetDetails(3) must decode the same way.
+    page = rendered("ifreport.1")
+    decoding = [re.findall(r"^ *(decode\(\) \{.*|def decode\(.*|return re\.sub\(.*)$", text, re.M)
+                for text in (page, rendered("getEthernetDetails.3"))]
+    assert len(decoding[0]) == 3 and decoding[0] == decoding[1], f"the pages' decoding recipes: {decoding}"
+    section = page.split("\nEXAMPLES\n", 1)[1].split("\nSEE ALSO\n", 1)[0]
+    blocks = [textwrap.dedent(b).strip("\n") + "\n" for b in re.findall(r"(?:^(?: {11}.*)?\n)+", section, re.M)]
+    python = [b for b in blocks if b.startswith("import ")]
+    assert len(python) == 1, f"one Python recipe wanted, {len(python)} found"
+    with open(os.path.join(work, "recipes.sh"), "w") as shell, open(os.path.join(work, "recipe.py"), "w") as py:
+        shell.write("".join(b for b in blocks if b.strip() and not b.startswith("import ")))
+        py.write(python[0])
+
+
+def run_recipes(work: str) -> Tuple[subprocess.CompletedProcess[bytes], Dict[str, Any]]:
+    scope: Dict[str, Any] = {}
+    exec(open(os.path.join(work, "recipe.py")).read(), scope)
+    return subprocess.run(["bash", "-euo", "pipefail", os.path.join(work, "recipes.sh")], capture_output=True), scope
+
+
+def judge_recipes(run: subprocess.CompletedProcess[bytes], scope: Dict[str, Any], want: List[Entry], total: int) -> None:
+    # The shell recipes print n summary fields, n names and addresses, then
+    # each name decoded and ended by a NUL; the count recipe speaks past 25.
+    decode: Callable[[bytes], bytes] = scope["decode"]
+    left_out = f"only 25 of {total} entries listed\n" if total > 25 else ""
+    assert run.returncode == 0 and run.stderr.decode() == left_out, f"recipes: {run.returncode} {run.stderr!r}"
+    n, names = len(want), [e[0] for e in want]
+    lines = run.stdout.split(b"\n", 2 * n)
+    fields = [line.split(b" ") for line in lines[:2 * n]]
+    assert [(decode(f[0]), int(f[1]), int(f[2])) for f in fields[:n]] == [(e[0], e[2], e[3]) for e in want], \
+        f"summary recipe: {lines[:n]}"
+    assert [(decode(f[0]), f[1].decode()) for f in fields[n:]] == [e[:2] for e in want], f"record recipe: {lines}"
+    assert lines[2 * n:] == [b"".join(name + b"\0" for name in names)], f"decoded names: {lines[2 * n:]}\n{names}"
+    assert scope["names"] == names, f"Python recipe: {scope['names']}"
+
+
+def trial(seed: int, work: str) -> Dict[str, int]:
     # One namespace judged; the classes it met.
     rng, met = random.Random(seed), dict[str, int]()
     build(rng, met)
-    run = subprocess.run([ifreport], capture_output=True)
+    run = subprocess.run(["ifreport"], capture_output=True)
+    recipes = run_recipes(work)
     records = library_records()
     groups = kernel_entries()
     # The kernel lists a device's entries together, devices in the order they
@@ -198,14 +248,16 @@ def trial(seed: int, ifreport: str) -> Dict[str, int]:
     assert run.stdout == report(want) and run.returncode == 1, \
         f"status {run.returncode}, output:\n{run.stdout!r}\nkernel:\n{report(want)!r}"
     met["entries"] = sum(len(g) for g in groups.values())
+    judge_recipes(*recipes, want, met["entries"])
     return met
 
 
 def main() -> int:
     ifreport, library = sys.argv[1:3]
+    os.environ["PATH"] = os.path.dirname(os.path.abspath(ifreport)) + ":" + os.environ["PATH"]
     if len(sys.argv) > 3:  # one trial, in the namespace its parent made
         ifenum.LIBRARY = library
-        print(json.dumps(trial(int(sys.argv[3]), ifreport)))
+        print(json.dumps(trial(int(sys.argv[3]), sys.argv[4])))
         return 0
     if subprocess.run(["unshare", "-n", "true"]).returncode != 0:
         print("skipped: cannot create a network namespace")
@@ -215,15 +267,18 @@ def main() -> int:
     print(f"IFENUM_ORACLE_SEED={first} IFENUM_ORACLE_TRIALS={trials}", flush=True)
     met: Dict[str, int] = {}
     failed = []
-    for seed in range(first, first + trials):
-        run = subprocess.run(["unshare", "-n", "-m", "sh", "-c", 'mount -t sysfs sysfs /sys && exec "$@"', "sh",
-                              sys.executable, __file__, ifreport, library, str(seed)], capture_output=True, text=True)
-        if run.returncode != 0:
-            failed.append(seed)
-            print(f"trial {seed} (IFENUM_ORACLE_SEED={seed} IFENUM_ORACLE_TRIALS=1):\n{run.stderr}")
-            continue
-        for key, count in json.loads(run.stdout).items():
-            met[key] = met.get(key, 0) + count
+    with tempfile.TemporaryDirectory() as work:
+        write_recipes(work)
+        for seed in range(first, first + trials):
+            run = subprocess.run(["unshare", "-n", "-m", "sh", "-c", 'mount -t sysfs sysfs /sys && exec "$@"', "sh",
+                                  sys.executable, __file__, ifreport, library, str(seed), work],
+                                 capture_output=True, text=True)
+            if run.returncode != 0:
+                failed.append(seed)
+                print(f"trial {seed} (IFENUM_ORACLE_SEED={seed} IFENUM_ORACLE_TRIALS=1):\n{run.stderr}")
+                continue
+            for key, count in json.loads(run.stdout).items():
+                met[key] = met.get(key, 0) + count
     print("met:", ", ".join(f"{key} {count}" for key, count in sorted(met.items())))
     print(f"{trials - len(failed)} passed, {len(failed)} failed")
     return 1 if failed else 0
