@@ -50,8 +50,8 @@ endfunction()
 
 # A test that exits 77 when it cannot make a network namespace: skipped,
 # like the suite's own namespace tests, unless every test is required.
-function(ifenum_namespace_test test)
+function(ifenum_namespace_test)
   if(NOT IFENUM_REQUIRE_ALL)
-    set_tests_properties(${test} PROPERTIES SKIP_RETURN_CODE 77)
+    set_tests_properties(${ARGN} PROPERTIES SKIP_RETURN_CODE 77)
   endif()
 endfunction()

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The ifenum authors
 // The library's consumers: programs built against an installed copy with
-// find_package, pkg-config and cgo, a parent project that vendors it, and
-// the Python module.
+// find_package, pkg-config and cgo, and parent projects that vendor it.
 #include "library.h"
 #include "run.h"
 
@@ -123,34 +122,6 @@ INSTANTIATE_TEST_SUITE_P(
                {"consumer", "ifenum/ifreport"}},
         Parent{"clang_thread", {kClang, kClangxx, "-DPARENT_OPTIONS=-fsanitize=thread"}, {"consumer"}}),
     testing::PrintToStringParamName());
-
-// The Python module as a program uses it, finding the library through
-// IFENUM_LIBRARY: module_test.py says what it checks.  The C library fills
-// every freed block (MALLOC_PERTURB_), so memory read after it was freed
-// reads as garbage rather than as what it held.
-TEST_F(MixedNamespace, PythonModuleAsAProgramUsesIt)
-{
-    if (IFENUM_PYTHON[0] == '\0') {
-        SKIP_OR_FAIL("no python3: install Debian's python3");
-    }
-    auto moduleTest = [](std::vector<std::string> settings, const std::vector<std::string> &checks) {
-        settings.insert(settings.begin(),
-                        {"/usr/bin/env", "-u", "PYTHONUNBUFFERED", "PYTHONPATH=" IFENUM_SOURCE_DIR "/python",
-                         "IFENUM_LIBRARY=" IFENUM_LIBRARY});
-        settings.insert(settings.end(), {IFENUM_PYTHON, IFENUM_SOURCE_DIR "/tests/module_test.py"});
-        settings.insert(settings.end(), checks.begin(), checks.end());
-        return runProgram(settings);
-    };
-    RunResult run = moduleTest({"MALLOC_PERTURB_=165", "LD_PRELOAD=" IFENUM_FAULT_PRELOAD}, {});
-    EXPECT_EQ(run.out, "ok\n");
-    EXPECT_EQ(run.status, 0);
-    // The thread writing through C's stdout again under AddressSanitizer,
-    // which fills what is freed too.
-    run = moduleTest({"LD_PRELOAD=" IFENUM_LIBASAN, "ASAN_OPTIONS=detect_leaks=0:max_free_fill_size=4096"},
-                     {"c_stdout_writer_never_meets_a_freed_stream"});
-    EXPECT_EQ(run.out, "ok\n");
-    EXPECT_EQ(run.status, 0);
-}
 
 // Go writes fd 1 directly: the example flushes C's stdout after the call,
 // so the account comes whole and before the program's own lines.

@@ -1,12 +1,12 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 The ifenum authors
-# The ifenum module as a program uses it, run by the suite in a namespace
-# with the suite's fault injection preloaded and the library named by
-# IFENUM_LIBRARY alone.
+# The ifenum module as a program uses it, in a network namespace of the
+# mixed scenario, run by the suite with its fault injection preloaded and
+# the library named by IFENUM_LIBRARY alone.
 #
 # Usage: module_test.py [CHECK...].  Prints "ok" when every check (or each
 # one named) holds, each in a child of its own; a check's comment says what
-# it holds.
+# it holds.  Exit 77: no namespace.
 import contextlib
 import ctypes
 import errno
@@ -202,6 +202,10 @@ def entries_left_out_warn():
     return False
 
 
+if libc.unshare(0x40000000) != 0:
+    print("skipped: cannot create a network namespace")
+    sys.exit(77)
+subprocess.run(["sh", os.path.join(os.path.dirname(__file__), "scenarios", "configure.sh"), "mixed"], check=True)
 checks = [account_goes_through_sys_stdout, account_follows_what_a_pipe_holds, account_reaches_a_terminal_at_once,
           calls_at_once_keep_their_accounts, c_stdout_writer_never_meets_a_freed_stream,
           a_raising_call_gives_back_c_stdout, needs_the_gnu_c_library, refused_socket_raises_eacces,
