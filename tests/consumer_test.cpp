@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The ifenum authors
 // The library's consumers: programs built against an installed copy with
-// find_package, pkg-config and cgo, and parent projects that vendor it.
+// find_package, pkg-config, Meson and cgo, and parent projects that vendor it.
 #include "library.h"
 #include "run.h"
 
@@ -32,7 +32,7 @@ class Consumer : public MixedNamespace {
 
 TEST_F(Consumer, InstalledPackageServesCMakeAndPkgConfig)
 {
-    ASSERT_TRUE(built("build.sh", {IFENUM_MESON})) << "install or consumer build failed";
+    ASSERT_TRUE(built("build.sh", {IFENUM_MESON, IFENUM_GO})) << "install or consumer build failed";
     for (const char *page : {"man1/ifreport.1", "man3/getEthernetDetails.3", "man3/freeEthernetDetails.3"})
         EXPECT_EQ(access((dir + "/prefix/share/man/" + page).c_str(), R_OK), 0) << page << " not installed";
 
@@ -47,10 +47,14 @@ TEST_F(Consumer, InstalledPackageServesCMakeAndPkgConfig)
     EXPECT_NE(flags.find("-L" + libDir + " -Wl,--enable-new-dtags -Wl,-rpath," + libDir + " -lifenum"),
               std::string::npos)
         << flags;
-    // Meson's too, through pkg-config and its CMake fallback, where meson is there.
+    // Meson's too, through pkg-config and its CMake fallback, where meson is
+    // there; and Go's, which writes fd 1 directly: its example flushes C's
+    // stdout after the call, so the account comes whole and first.
     std::vector<std::string> consumers = {"/cmake/consumer", "/pkgconfig-consumer"};
     if (IFENUM_MESON[0] != '\0')
         consumers.insert(consumers.end(), {"/meson-pkg-config/consumer", "/meson-cmake/consumer"});
+    if (IFENUM_GO[0] != '\0')
+        consumers.push_back("/go-consumer");
     for (const std::string &consumer : consumers) {
         EXPECT_EQ(dynamicEntries(dir + consumer, "NEEDED"), (std::set<std::string>{"ifenum", "libc.so.6"}));
         RunResult run = runProgram({dir + consumer});
@@ -122,18 +126,5 @@ INSTANTIATE_TEST_SUITE_P(
                {"consumer", "ifenum/ifreport"}},
         Parent{"clang_thread", {kClang, kClangxx, "-DPARENT_OPTIONS=-fsanitize=thread"}, {"consumer"}}),
     testing::PrintToStringParamName());
-
-// Go writes fd 1 directly: the example flushes C's stdout after the call,
-// so the account comes whole and before the program's own lines.
-TEST_F(Consumer, GoExampleThroughPkgConfig)
-{
-    if (IFENUM_GO[0] == '\0') {
-        SKIP_OR_FAIL("no go: install Debian's golang-go");
-    }
-    ASSERT_TRUE(built("build_go.sh", {IFENUM_GO})) << "install or go build failed";
-    RunResult run = runProgram({dir + "/go-consumer"});
-    EXPECT_EQ(run.out, exampleOutput(golden("mixed")));
-    EXPECT_EQ(run.status, 0);
-}
 
 } // namespace

@@ -4,9 +4,10 @@
 # Install ifenum into WORK/prefix and build the C example against it: with
 # find_package (WORK/cmake/consumer, and WORK/cmake-system/consumer as if the
 # prefix were the system's) and with pkg-config (WORK/pkgconfig-consumer, its
-# flags in WORK/pkgconfig-flags.txt), and, given meson, with Meson through
-# pkg-config and through its CMake fallback (WORK/meson-METHOD/consumer).
-# Usage: build.sh BUILD_DIR WORK_DIR SOURCE_DIR [MESON]
+# flags in WORK/pkgconfig-flags.txt); given meson, with Meson through
+# pkg-config and through its CMake fallback (WORK/meson-METHOD/consumer); and
+# given go, the Go example through pkg-config, offline (WORK/go-consumer).
+# Usage: build.sh BUILD_DIR WORK_DIR SOURCE_DIR MESON GO (either may be "")
 set -eu
 build=$1 work=$2 source=$3
 example=$build/examples/list_interfaces.c
@@ -29,3 +30,5 @@ for method in ${4:+pkg-config cmake}; do
     "$source/tests/consumer/meson" -Dmethod=$method -Dexample="$example" >&2
   "$4" compile -C "$work/meson-$method" >&2
 done
+[ -z "$5" ] || (cd "$source/examples/go" && PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig" GOCACHE="$work/gocache" \
+  GOPATH="$work/gopath" GOPROXY=off GOFLAGS=-mod=mod CGO_ENABLED=1 "$5" build -o "$work/go-consumer" . >&2)
