@@ -31,7 +31,9 @@ TEST_F(Over25Namespace, ConcurrentAndRepeatedCallsHoldListsAndDescriptors)
     ASSERT_NE(routine, nullptr) << dlerror();
     const std::vector<Record> records = printedRecords(golden("over_25"));
     const long threads = 8, calls = countFromEnv("IFENUM_CALLS", 1000);
-    quietly([&] { freeEthernetDetails(routine()); });
+    FILE *const realStdout = stdout; // the accounts go to /dev/null
+    stdout = fopen("/dev/null", "w");
+    freeEthernetDetails(routine());
     const int descriptors = openDescriptors();
     std::atomic<long> wrong{0};
     auto callRepeatedly = [&] {
@@ -41,15 +43,15 @@ TEST_F(Over25Namespace, ConcurrentAndRepeatedCallsHoldListsAndDescriptors)
             freeEthernetDetails(list);
         }
     };
-    quietly([&] {
-        std::vector<std::thread> pool;
-        for (long t = 0; t < threads; t++)
-            pool.emplace_back(callRepeatedly);
-        for (std::thread &thread : pool)
-            thread.join();
-    });
+    std::vector<std::thread> pool;
+    for (long t = 0; t < threads; t++)
+        pool.emplace_back(callRepeatedly);
+    for (std::thread &thread : pool)
+        thread.join();
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_EQ(openDescriptors(), descriptors);
+    fclose(stdout);
+    stdout = realStdout;
 }
 
 } // namespace

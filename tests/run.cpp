@@ -3,9 +3,7 @@
 #include "run.h"
 
 #include <errno.h>
-#include <fcntl.h>
 #include <stdio.h>
-#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,33 +71,13 @@ RunResult runProgram(const std::vector<std::string> &argv)
     return runInChild([&argv] { return execute(argv); });
 }
 
-// Run fn with stdout on fd.
-static void redirected(int fd, const std::function<void()> &fn)
-{
-    fflush(stdout);
-    int saved = dup(STDOUT_FILENO);
-    dup2(fd, STDOUT_FILENO);
-    fn();
-    fflush(stdout);
-    dup2(saved, STDOUT_FILENO);
-    close(saved);
-}
-
 std::string stdoutOf(const std::function<void()> &fn)
 {
-    int sink = memfd_create("captured-stdout", 0);
-    redirected(sink, fn);
-    lseek(sink, 0, SEEK_SET);
-    std::string out = drain(sink);
-    close(sink);
-    return out;
-}
-
-void quietly(const std::function<void()> &fn)
-{
-    int null = open("/dev/null", O_WRONLY);
-    redirected(null, fn);
-    close(null);
+    return runInChild([&fn] {
+               fn();
+               return 0;
+           })
+        .out;
 }
 
 std::string commandOutput(const std::string &command)

@@ -22,11 +22,8 @@ RunResult runProgram(const std::vector<std::string> &argv);
 // Replace this process with argv; 127 if it cannot.
 int execute(const std::vector<std::string> &argv);
 
-// What fn writes to stdout.
+// What fn writes to stdout, run in a forked child.
 std::string stdoutOf(const std::function<void()> &fn);
-
-// Run fn with stdout sent to /dev/null.
-void quietly(const std::function<void()> &fn);
 
 // Whatever a shell command prints on stdout.
 std::string commandOutput(const std::string &command);
