@@ -13,6 +13,7 @@ import errno
 import io
 import os
 import pty
+import resource
 import subprocess
 import sys
 import tempfile
@@ -125,14 +126,11 @@ def needs_the_gnu_c_library():
     return False
 
 
-def refused_socket_raises_eacces():
-    seccomp = ctypes.CDLL("libseccomp.so.2")
-    seccomp.seccomp_init.restype = ctypes.c_void_p
-    seccomp.seccomp_rule_add.argtypes = [ctypes.c_void_p, ctypes.c_uint32, ctypes.c_int, ctypes.c_uint]
-    seccomp.seccomp_load.argtypes = [ctypes.c_void_p]
-    rules = seccomp.seccomp_init(0x7FFF0000)  # allow the rest; fail socket with EACCES
-    return (seccomp.seccomp_rule_add(rules, 0x00050000 | 13, seccomp.seccomp_syscall_resolve_name(b"socket"), 0)
-            == seccomp.seccomp_load(rules) == 0 and outcome() == 13)
+def no_descriptor_left_raises_emfile():
+    # The routine's errno, when it cannot open its socket.
+    ifenum.interfaces(quiet=True)  # the library loaded while it can be
+    resource.setrlimit(resource.RLIMIT_NOFILE, (0, resource.getrlimit(resource.RLIMIT_NOFILE)[1]))
+    return outcome() == errno.EMFILE
 
 
 def missing_library_raises_enoent():
@@ -208,7 +206,7 @@ if libc.unshare(0x40000000) != 0:
 subprocess.run(["sh", os.path.join(os.path.dirname(__file__), "scenarios", "configure.sh"), "mixed"], check=True)
 checks = [account_goes_through_sys_stdout, account_follows_what_a_pipe_holds, account_reaches_a_terminal_at_once,
           calls_at_once_keep_their_accounts, c_stdout_writer_never_meets_a_freed_stream,
-          a_raising_call_gives_back_c_stdout, needs_the_gnu_c_library, refused_socket_raises_eacces,
+          a_raising_call_gives_back_c_stdout, needs_the_gnu_c_library, no_descriptor_left_raises_emfile,
           missing_library_raises_enoent, failed_allocations_raise_enomem, every_block_of_a_call_freed,
           entries_left_out_warn]
 for check in (c for c in checks if len(sys.argv) == 1 or c.__name__ in sys.argv[1:]):
