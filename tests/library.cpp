@@ -4,29 +4,9 @@
 
 #include "run.h"
 
-#include <net/if.h>
-#include <stdio.h>
 
 #include <filesystem>
 #include <sstream>
-
-testing::AssertionResult matchesRecords(const EthernetDetails *list, const std::vector<Record> &records)
-{
-    for (const Record &want : records) {
-        if (list == nullptr)
-            return testing::AssertionFailure() << "list ends before " << want.name;
-        if (want.name != list->ifName || want.address != list->ifIpAddress || list->ifSpeed != want.speed ||
-            list->ifErrorCode != want.error || list->ifIndex != want.index ||
-            (want.index != 0 && static_cast<unsigned>(list->ifIndex) != if_nametoindex(list->ifName)))
-            return testing::AssertionFailure()
-                   << "record differs: " << list->ifName << " " << list->ifIpAddress << " index "
-                   << list->ifIndex << " speed " << list->ifSpeed << " error " << list->ifErrorCode;
-        list = list->ifNext;
-    }
-    if (list != nullptr)
-        return testing::AssertionFailure() << "extra record: " << list->ifName;
-    return testing::AssertionSuccess();
-}
 
 int openDescriptors()
 {

@@ -23,10 +23,6 @@ template <typename Function> Function librarySymbol(const char *name)
     return lib != nullptr ? reinterpret_cast<Function>(dlsym(lib, name)) : nullptr;
 }
 
-// Every record of a list against those a run printed, and each index
-// against the kernel's.
-testing::AssertionResult matchesRecords(const EthernetDetails *list, const std::vector<Record> &records);
-
 // The bracketed values of every dynamic-section line of file tagged tag.
 std::set<std::string> dynamicEntries(const std::string &file, const std::string &tag);
 

@@ -4,7 +4,8 @@
 // exactly elsewhere: by the fuzz target's block map, valgrind, and this
 // test's own run under LeakSanitizer (the asan preset).
 #include "library.h"
-#include "run.h"
+
+#include <net/if.h>
 
 #include <atomic>
 #include <thread>
@@ -16,6 +17,26 @@ namespace {
 long countFromEnv(const char *name, long fallback)
 {
     return getenv(name) != nullptr ? atol(getenv(name)) : fallback;
+}
+
+// Every record of a list against those a run printed, and each index
+// against the kernel's.
+testing::AssertionResult matchesRecords(const EthernetDetails *list, const std::vector<Record> &records)
+{
+    for (const Record &want : records) {
+        if (list == nullptr)
+            return testing::AssertionFailure() << "list ends before " << want.name;
+        if (want.name != list->ifName || want.address != list->ifIpAddress || list->ifSpeed != want.speed ||
+            list->ifErrorCode != want.error || list->ifIndex != want.index ||
+            (want.index != 0 && static_cast<unsigned>(list->ifIndex) != if_nametoindex(list->ifName)))
+            return testing::AssertionFailure()
+                   << "record differs: " << list->ifName << " " << list->ifIpAddress << " index "
+                   << list->ifIndex << " speed " << list->ifSpeed << " error " << list->ifErrorCode;
+        list = list->ifNext;
+    }
+    if (list != nullptr)
+        return testing::AssertionFailure() << "extra record: " << list->ifName;
+    return testing::AssertionSuccess();
 }
 
 class Over25Namespace : public NamespaceTest {
