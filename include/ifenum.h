@@ -14,7 +14,7 @@
  * "MAJOR.MINOR.PATCH". */
 #define IFENUM_VERSION_MAJOR 1
 #define IFENUM_VERSION_MINOR 1
-#define IFENUM_VERSION_PATCH 0
+#define IFENUM_VERSION_PATCH 1
 #define IFENUM_STRINGIFY_(x) #x
 #define IFENUM_STRINGIFY(x) IFENUM_STRINGIFY_(x)
 #define IFENUM_VERSION                                                                                       \

@@ -53,7 +53,7 @@ from typing import List, Optional, Tuple
 __all__ = ["EntriesLeftOut", "Interface", "interfaces", "LIBRARY"]
 
 #: The release, which is the C header's IFENUM_VERSION.
-__version__ = "1.1.0"
+__version__ = "1.1.1"
 
 #: The name or path the library is loaded from, on the first call: the path
 #: in the environment variable IFENUM_LIBRARY when it is set, else the bare
