@@ -69,10 +69,11 @@ TEST_F(Over25Namespace, ConcurrentAndRepeatedCallsHoldListsAndDescriptors)
         pool.emplace_back(callRepeatedly);
     for (std::thread &thread : pool)
         thread.join();
-    EXPECT_EQ(wrong.load(), 0);
-    EXPECT_EQ(openDescriptors(), descriptors);
+    const int left = openDescriptors();
     fclose(stdout);
-    stdout = realStdout;
+    stdout = realStdout; // before any failure is printed
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(left, descriptors);
 }
 
 } // namespace

@@ -214,7 +214,8 @@ def run_recipes(work: str) -> Tuple[subprocess.CompletedProcess[bytes], Dict[str
     return subprocess.run(["bash", "-euo", "pipefail", os.path.join(work, "recipes.sh")], capture_output=True), scope
 
 
-def judge_recipes(run: subprocess.CompletedProcess[bytes], scope: Dict[str, Any], want: List[Entry], total: int) -> None:
+def judge_recipes(run: subprocess.CompletedProcess[bytes], scope: Dict[str, Any], want: List[Entry],
+                  total: int) -> None:
     # The shell recipes print n summary fields, n names and addresses, then
     # each name decoded and ended by a NUL; the count recipe speaks past 25.
     decode: Callable[[bytes], bytes] = scope["decode"]
