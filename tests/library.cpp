@@ -4,7 +4,6 @@
 
 #include "run.h"
 
-
 #include <filesystem>
 #include <sstream>
 
