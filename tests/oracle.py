@@ -89,7 +89,7 @@ def build(rng: random.Random, met: Dict[str, int]) -> None:
         if rng.random() < 0.5:
             ip("link", "set", "dev", dev, "up")
     taken = set()
-    for _ in range(rng.randint(0, 35)):
+    for _ in range(rng.randint(0, 35) if rng.random() < 0.9 else 0):  # none at all, now and then
         dev = rng.choice(devices)
         address = socket.inet_ntoa(struct.pack(">I", rng.randint(0x01000001, 0xDFFFFFFE)))
         others = [d for d in devices if d != dev and d.startswith(dev)]
@@ -249,6 +249,7 @@ def trial(seed: int, work: str) -> Dict[str, int]:
     assert run.stdout == report(want) and run.returncode == 1, \
         f"status {run.returncode}, output:\n{run.stdout!r}\nkernel:\n{report(want)!r}"
     met["entries"] = sum(len(g) for g in groups.values())
+    met["no entry"] = int(met["entries"] == 0)
     judge_recipes(*recipes, want, met["entries"])
     return met
 
