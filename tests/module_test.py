@@ -24,6 +24,7 @@ import ifenum
 
 libc = ctypes.CDLL(None)  # with the preloaded malloc, where it is preloaded
 libc.fputs.argtypes = [ctypes.c_char_p, ctypes.c_void_p]
+CLONE_NEWNET = 0x40000000  # for unshare(2): a network namespace of the caller's own
 
 
 def account() -> str:
@@ -62,7 +63,7 @@ def account_reaches_a_terminal_at_once():
     # written out by the call, before anything the program writes after it;
     # in a namespace without entries, so that it fits the stream's buffer.
     pid, terminal = pty.fork()
-    if pid == 0 and libc.unshare(0x40000000) == 0:
+    if pid == 0 and libc.unshare(CLONE_NEWNET) == 0:
         os.execv(sys.executable, [sys.executable, "-c", "import ifenum, os; ifenum.interfaces(); "
                                   "os.write(1, b'END\\n'); os.read(0, 1)"])
     seen = b""
@@ -183,7 +184,7 @@ def every_block_of_a_call_freed():
 def entries_left_out_warn():
     # With more entries than the library lists, a warning of the module's
     # own names both counts, and can be made an error.
-    if libc.unshare(0x40000000) != 0:  # a network namespace of this child's own
+    if libc.unshare(CLONE_NEWNET) != 0:
         return False
     subprocess.run("ip link set lo up && for i in $(seq 1 30); do ip addr add 127.1.0.$i/8 dev lo; done",
                    shell=True, check=True)
@@ -200,7 +201,7 @@ def entries_left_out_warn():
     return False
 
 
-if libc.unshare(0x40000000) != 0:
+if libc.unshare(CLONE_NEWNET) != 0:
     print("skipped: cannot create a network namespace")
     sys.exit(77)
 subprocess.run(["sh", os.path.join(os.path.dirname(__file__), "scenarios", "configure.sh"), "mixed"], check=True)
